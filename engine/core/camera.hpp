@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+// A view into the scene. The object tagged "MainCamera" with an enabled
+// camera is the scene's main camera.
+class Camera final : public Component {
+public:
+    float field_of_view = 60.0f;  // vertical, degrees
+    float near_plane = 0.1f;
+    float far_plane = 500.0f;
+    Vec4 background{0.45f, 0.68f, 0.92f, 1.0f};
+    // Sky gradient: background at the top, this colour at the horizon.
+    Vec4 horizon{0.86f, 0.92f, 0.98f, 1.0f};
+    bool audio_listener = false;
+};
+
+} // namespace engine

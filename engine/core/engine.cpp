@@ -1,0 +1,76 @@
+#include "engine/core/engine.hpp"
+
+#include "engine/scene/scene_loader.hpp"
+#include "engine/store/store.hpp"
+
+namespace engine {
+
+Engine::Engine(Config config) : m_config(std::move(config)), m_random(m_config.seed) {}
+
+Engine::~Engine() {
+    m_scene.reset();
+    if (m_config.store) m_config.store->sync_full();
+}
+
+bool Engine::open_url(const std::string& url) {
+    if (!m_url_opener) {
+        m_log.message("Open URL: " + url);
+        return true;
+    }
+    return m_url_opener->open(url);
+}
+
+void Engine::load_scene(const std::string& name) { m_pending_scene = name; }
+
+bool Engine::load_scene_now(const std::string& name) {
+    std::string error;
+    std::unique_ptr<Scene> next = build_scene(*this, name, m_installers, error);
+    if (!next) {
+        m_log.error("Scene \"" + name + "\" not loaded: " + error);
+        return false;
+    }
+    m_scene.reset();
+    if (m_config.store) m_config.store->sync_full();
+    m_scene = std::move(next);
+    m_fixed_accumulator = 0.0;
+    m_scene->end_build();
+    return true;
+}
+
+void Engine::frame(float dt) {
+    m_time.unscaled_delta = dt;
+    m_time.delta = dt * m_time.scale;
+    m_time.unscaled_since_start += dt;
+    m_time.since_start += m_time.delta;
+    ++m_time.frame_count;
+
+    if (m_scene) {
+        m_fixed_accumulator += m_time.delta;
+        int steps = 0;
+        // A little slack so 1/60 s frames do not drift a step late.
+        while (m_fixed_accumulator + 1e-7 >= m_time.fixed_delta && steps < m_config.max_fixed_steps) {
+            m_time.in_fixed_step = true;
+            m_scene->run_fixed_update();
+            m_scene->run_systems_fixed(m_time.fixed_delta);
+            m_time.in_fixed_step = false;
+            m_fixed_accumulator -= m_time.fixed_delta;
+            ++steps;
+        }
+        if (steps == m_config.max_fixed_steps && m_fixed_accumulator > m_time.fixed_delta)
+            m_fixed_accumulator = m_time.fixed_delta;
+
+        m_scene->run_update();
+        m_scene->run_routines();
+        m_scene->run_systems_frame(m_time.delta);
+        m_scene->run_late_update();
+        m_scene->run_end_of_frame();
+    }
+
+    if (m_pending_scene) {
+        const std::string name = *m_pending_scene;
+        m_pending_scene.reset();
+        load_scene_now(name);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/time.hpp"
+#include "engine/core/url_opener.hpp"
+#include "engine/input/input.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Store;
+class Registry;
+class AudioBackend;
+
+// The running game: services, the current scene, and the frame loop.
+class Engine {
+public:
+    struct Config {
+        std::filesystem::path asset_dir;
+        Store* store = nullptr;
+        Registry* registry = nullptr;
+        std::uint32_t seed = 1;
+        // Physics steps per frame at most, so a slow frame never snowballs.
+        int max_fixed_steps = 4;
+    };
+
+    explicit Engine(Config config);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Log& log() { return m_log; }
+    Time& time() { return m_time; }
+    const Time& time() const { return m_time; }
+    Random& random() { return m_random; }
+    Input& input() { return m_input; }
+    Store& store() { return *m_config.store; }
+    Registry& registry() { return *m_config.registry; }
+    const std::filesystem::path& asset_dir() const { return m_config.asset_dir; }
+
+    void set_url_opener(UrlOpener* opener) { m_url_opener = opener; }
+    bool open_url(const std::string& url);
+    void set_audio(AudioBackend* audio) { m_audio = audio; }
+    AudioBackend* audio() const { return m_audio; }
+
+    // Run for every new scene before its objects are built (physics, animation).
+    using SystemInstaller = std::function<void(Scene&)>;
+    void add_system_installer(SystemInstaller installer) { m_installers.push_back(std::move(installer)); }
+
+    Scene* scene() const { return m_scene.get(); }
+    // Takes effect at the end of the frame; the last request of a frame wins.
+    void load_scene(const std::string& name);
+    // Loads at once; on failure the running scene stays and the reason is logged.
+    bool load_scene_now(const std::string& name);
+    const std::optional<std::string>& pending_scene() const { return m_pending_scene; }
+    void quit() { m_quit = true; }
+    bool quit_requested() const { return m_quit; }
+
+    // One whole frame of `dt` seconds of real time.
+    void frame(float dt);
+
+private:
+    Config m_config;
+    Log m_log;
+    Time m_time;
+    Random m_random;
+    Input m_input;
+    UrlOpener* m_url_opener = nullptr;
+    AudioBackend* m_audio = nullptr;
+    std::vector<SystemInstaller> m_installers;
+    std::unique_ptr<Scene> m_scene;
+    std::optional<std::string> m_pending_scene;
+    double m_fixed_accumulator = 0.0;
+    bool m_quit = false;
+};
+
+} // namespace engine

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+class Script;
+class Camera;
+
+// A per-scene service (physics world, animation) run at fixed points of the frame.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // After the scripts' fixed update: the physics step and its events.
+    virtual void fixed_step(float /*dt*/) {}
+    // After the frame's updates and routines, before late update: animation.
+    virtual void frame_step(float /*dt*/) {}
+};
+
+// One loaded scene: its objects, scripts, routines and systems.
+class Scene {
+public:
+    Scene(Engine& engine, std::string name);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    const std::string& name() const { return m_name; }
+    Engine& engine() const { return m_engine; }
+
+    // Objects. A new object starts active under `parent` (root when null).
+    Object& create_object(std::string name, Object* parent = nullptr);
+    const std::vector<std::unique_ptr<Object>>& roots() const { return m_roots; }
+    // By path "A/B/C" from the root, or by name anywhere when the text has no
+    // '/' and no root matches. Inactive objects are found too.
+    Object* find(std::string_view path_or_name) const;
+    Object* find_by_name(std::string_view name) const;
+    Object* find_with_tag(std::string_view tag) const;
+    template <class T>
+    T* find_script() const;
+    Camera* main_camera() const;
+
+    // A copy of `original` and its children, as the scene file built it (or as
+    // it stands, for objects made in code).
+    Object* instantiate(const Object& original, Object* parent = nullptr);
+    Object* instantiate(const Object& original, const Vec3& position, const Quat& rotation, Object* parent = nullptr);
+    // Destroys now (the object stops at once and is removed at the end of the
+    // frame) or after `delay` seconds of scaled time.
+    void destroy(Object& object, float delay = 0.0f);
+
+    // Routines belong to `owner` and end with it.
+    void start_routine(Object& owner, Routine routine);
+    std::size_t routine_count() const { return m_routines.size(); }
+
+    // Systems.
+    void add_system(std::unique_ptr<SceneSystem> system);
+    template <class T>
+    T* system() const;
+
+    // Frame passes, called by the engine in frame order.
+    void run_fixed_update();
+    void run_systems_fixed(float dt);
+    void run_update();
+    void run_routines();
+    void run_systems_frame(float dt);
+    void run_late_update();
+    void run_end_of_frame();
+
+    // Event delivery to every enabled script of `target`, in component order.
+    void send_trigger_enter(Object& target, Object& other);
+    void send_trigger_exit(Object& target, Object& other);
+    void send_contact_enter(Object& target, Object& other);
+
+    // While building (the loader, instantiate), new scripts wait; the end of
+    // the outermost build activates the tree and runs awake and enable.
+    void begin_build() { ++m_build_depth; }
+    bool building() const { return m_build_depth > 0; }
+    void end_build();
+
+    // Hooks for code that builds objects (the loader).
+    using InstantiateHook = std::function<Object*(Scene&, const Object&, Object* parent)>;
+    void set_instantiate_hook(InstantiateHook hook) { m_instantiate_hook = std::move(hook); }
+
+private:
+    friend class Object;
+    friend class Script;
+    void register_component(Component& c);
+    void unregister_component(Component& c);
+    void object_activation_changed(Object& o);
+    void attach_root(std::unique_ptr<Object> o);
+    std::unique_ptr<Object> detach(Object& o);
+    void remove_destroyed();
+    void compact_scripts();
+    bool routine_ready(RoutineWait& w) const;
+    void take_wait(RoutineWait& w) const;
+    void awake_pending();
+
+    struct RoutineEntry {
+        Object* owner;
+        Routine routine;
+        bool finished = false;
+    };
+    bool resume(RoutineEntry& e);
+
+    Engine& m_engine;
+    std::string m_name;
+    std::vector<std::unique_ptr<Object>> m_roots;
+    std::vector<Script*> m_scripts;
+    std::vector<Script*> m_pending_awake;
+    std::vector<std::unique_ptr<RoutineEntry>> m_routines;
+    std::vector<std::pair<Object*, double>> m_timed_destroys;
+    std::vector<Object*> m_destroy_queue;
+    std::vector<std::unique_ptr<SceneSystem>> m_systems;
+    InstantiateHook m_instantiate_hook;
+    int m_build_depth = 0;
+    bool m_scripts_dirty = false;
+    bool m_tearing_down = false;
+};
+
+template <class T>
+T* Scene::find_script() const {
+    for (Script* s : m_scripts)
+        if (s)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Scene::system() const {
+    for (const auto& s : m_systems)
+        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Keys and virtual buttons by name ("Escape", "A", "Jump"). "Down" means it
+// went down in this frame and is reported for one frame only.
+class Input {
+public:
+    bool key_down(std::string_view key) const { return m_keys_down.find(key) != m_keys_down.end(); }
+    bool key_held(std::string_view key) const { return m_keys_held.find(key) != m_keys_held.end(); }
+    bool button_down(std::string_view button) const { return m_buttons_down.find(button) != m_buttons_down.end(); }
+    bool button_held(std::string_view button) const { return m_buttons_held.find(button) != m_buttons_held.end(); }
+
+    void press_key(const std::string& key);
+    void release_key(const std::string& key);
+    void press_button(const std::string& button);
+    void release_button(const std::string& button);
+
+    // Called at the start of each frame, before this frame's events.
+    void begin_frame();
+
+private:
+    std::set<std::string, std::less<>> m_keys_down, m_keys_held, m_buttons_down, m_buttons_held;
+};
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/scene/registry.hpp"
+
+#include <cxxabi.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace engine {
+
+namespace {
+// Type metadata only: the same for every engine in the process.
+struct TypeNames {
+    std::mutex mutex;
+    std::unordered_map<std::type_index, std::unique_ptr<std::string>> names;
+};
+TypeNames& type_names() {
+    static TypeNames names;
+    return names;
+}
+} // namespace
+
+void remember_type_name(std::type_index type, const std::string& name) {
+    auto& t = type_names();
+    std::lock_guard lock(t.mutex);
+    t.names[type] = std::make_unique<std::string>(name);
+}
+
+const std::string& type_name_of(const std::type_info& type) {
+    auto& t = type_names();
+    std::lock_guard lock(t.mutex);
+    auto& slot = t.names[std::type_index(type)];
+    if (!slot) {
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : type.name();
+        std::free(demangled);
+        if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
+        slot = std::make_unique<std::string>(name);
+    }
+    return *slot;
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const OperationInfo* TypeInfo::operation(std::string_view n) const {
+    for (const auto& o : operations)
+        if (o.name == n) return &o;
+    return nullptr;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    const auto it = m_types.find(name);
+    return it == m_types.end() ? nullptr : &it->second;
+}
+
+} // namespace engine

@@ -1,0 +1,250 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Collects object references while a tree is built; they are resolved by path
+// once every object exists.
+class RefSink {
+public:
+    virtual ~RefSink() = default;
+    // `assign` gets the object found at `path` and returns an error text, or "".
+    virtual void defer(std::string path, std::function<std::string(Object*)> assign) = 0;
+};
+
+// How one field of a component type is read from a scene file. Returns an
+// error text, or "" on success.
+struct FieldInfo {
+    std::string name;
+    std::string type;
+    std::function<std::string(Component&, const Json&, RefSink&)> apply;
+};
+
+// A public operation a button or animation event can call, with at most one
+// plain argument.
+struct OperationInfo {
+    std::string name;
+    enum class Arg { None, Int, Float, Bool, String } arg = Arg::None;
+    std::function<void(Component&, const Json&)> call;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OperationInfo* operation(std::string_view n) const;
+};
+
+namespace detail {
+
+template <class M>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<int> {
+    static constexpr const char* name = "int";
+    static std::string read(const Json& j, int& out, RefSink&) {
+        if (!j.is_number_integer()) return "expected an integer";
+        const auto v = j.get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) return "integer out of range";
+        out = static_cast<int>(v);
+        return {};
+    }
+};
+template <>
+struct FieldCodec<float> {
+    static constexpr const char* name = "float";
+    static std::string read(const Json& j, float& out, RefSink&) {
+        if (!j.is_number()) return "expected a number";
+        out = j.get<float>();
+        return {};
+    }
+};
+template <>
+struct FieldCodec<bool> {
+    static constexpr const char* name = "bool";
+    static std::string read(const Json& j, bool& out, RefSink&) {
+        if (!j.is_boolean()) return "expected true or false";
+        out = j.get<bool>();
+        return {};
+    }
+};
+template <>
+struct FieldCodec<std::string> {
+    static constexpr const char* name = "string";
+    static std::string read(const Json& j, std::string& out, RefSink&) {
+        if (!j.is_string()) return "expected a string";
+        out = j.get<std::string>();
+        return {};
+    }
+};
+template <int N>
+std::string read_vec(const Json& j, glm::vec<N, float>& out) {
+    if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
+        out[i] = j[i].get<float>();
+    }
+    return {};
+}
+template <int N>
+struct FieldCodec<glm::vec<N, float>> {
+    static constexpr const char* name = N == 2 ? "vector2" : N == 3 ? "vector3" : "vector4";
+    static std::string read(const Json& j, glm::vec<N, float>& out, RefSink&) { return read_vec<N>(j, out); }
+};
+template <>
+struct FieldCodec<Object*> {
+    static constexpr const char* name = "object";
+    static std::string read(const Json& j, Object*& out, RefSink& refs) {
+        if (j.is_null()) {
+            out = nullptr;
+            return {};
+        }
+        if (!j.is_string()) return "expected an object path";
+        refs.defer(j.get<std::string>(), [&out](Object* o) {
+            out = o;
+            return std::string();
+        });
+        return {};
+    }
+};
+template <class T>
+    requires std::is_base_of_v<Component, T>
+struct FieldCodec<T*> {
+    static constexpr const char* name = "component";
+    static std::string read(const Json& j, T*& out, RefSink& refs) {
+        if (j.is_null()) {
+            out = nullptr;
+            return {};
+        }
+        if (!j.is_string()) return "expected an object path";
+        refs.defer(j.get<std::string>(), [&out](Object* o) {
+            out = o->get<T>();
+            return out ? std::string() : std::string("the object has no such component");
+        });
+        return {};
+    }
+};
+template <class E>
+struct FieldCodec<std::vector<E>> {
+    static constexpr const char* name = "list";
+    static std::string read(const Json& j, std::vector<E>& out, RefSink& refs) {
+        if (!j.is_array()) return "expected a list";
+        // References point into the list, so it must not move once filled.
+        out.clear();
+        out.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            std::string err = FieldCodec<E>::read(j[i], out[i], refs);
+            if (!err.empty()) return "item " + std::to_string(i) + ": " + err;
+        }
+        return {};
+    }
+};
+
+template <class Arg>
+constexpr OperationInfo::Arg arg_kind() {
+    if constexpr (std::is_same_v<Arg, int>) return OperationInfo::Arg::Int;
+    else if constexpr (std::is_same_v<Arg, float>) return OperationInfo::Arg::Float;
+    else if constexpr (std::is_same_v<Arg, bool>) return OperationInfo::Arg::Bool;
+    else return OperationInfo::Arg::String;
+}
+
+} // namespace detail
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
+
+    template <class M>
+    TypeBuilder& field(std::string name, M T::*member) {
+        m_info.fields.push_back({std::move(name), detail::FieldCodec<M>::name,
+                                 [member](Component& c, const Json& j, RefSink& refs) {
+                                     return detail::FieldCodec<M>::read(j, static_cast<T&>(c).*member, refs);
+                                 }});
+        return *this;
+    }
+
+    // A field read by hand, for structured data (animation controllers, bindings).
+    TypeBuilder& field_custom(std::string name, std::function<std::string(T&, const Json&, RefSink&)> read) {
+        m_info.fields.push_back({std::move(name), "data", [read](Component& c, const Json& j, RefSink& refs) {
+                                     return read(static_cast<T&>(c), j, refs);
+                                 }});
+        return *this;
+    }
+
+    TypeBuilder& op(std::string name, void (T::*fn)()) {
+        m_info.operations.push_back(
+            {std::move(name), OperationInfo::Arg::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+
+    template <class Arg>
+    TypeBuilder& op(std::string name, void (T::*fn)(Arg)) {
+        using Plain = std::decay_t<Arg>;
+        m_info.operations.push_back({std::move(name), detail::arg_kind<Plain>(), [fn](Component& c, const Json& j) {
+                                         (static_cast<T&>(c).*fn)(j.get<Plain>());
+                                     }});
+        return *this;
+    }
+
+private:
+    TypeInfo& m_info;
+};
+
+// Every component type a scene file may name, by name.
+class Registry {
+public:
+    template <class T>
+    TypeBuilder<T> add(const std::string& name);
+
+    const TypeInfo* find(std::string_view name) const;
+    const std::map<std::string, TypeInfo, std::less<>>& types() const { return m_types; }
+
+private:
+    std::map<std::string, TypeInfo, std::less<>> m_types;
+};
+
+void remember_type_name(std::type_index type, const std::string& name);
+
+template <class T>
+TypeBuilder<T> Registry::add(const std::string& name) {
+    TypeInfo& info = m_types[name];
+    info.name = name;
+    info.type = std::type_index(typeid(T));
+    info.create = [] { return std::make_unique<T>(); };
+    info.fields.clear();
+    info.operations.clear();
+    remember_type_name(info.type, name);
+    return TypeBuilder<T>(info);
+}
+
+// The engine's own component types (bodies, colliders, UI, audio, cameras).
+void register_engine_types(Registry& registry);
+
+} // namespace engine
+
+namespace engine {
+class Engine;
+// Adds the per-scene systems (physics, animation) to every scene the engine loads.
+void install_engine_systems(Engine& engine);
+} // namespace engine

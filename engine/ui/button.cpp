@@ -1,0 +1,81 @@
+#include "engine/ui/button.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+
+namespace engine {
+
+bool Button::click() {
+    if (!clickable()) return false;
+    run(on_click);
+    return true;
+}
+
+bool Button::press() {
+    if (!clickable()) return false;
+    run(on_press);
+    return true;
+}
+
+bool Button::release() {
+    if (!active_and_enabled()) return false;
+    run(on_release);
+    return true;
+}
+
+void Button::run(const std::vector<ButtonBinding>& bindings) {
+    // Handlers may load a scene or destroy this button; work on a copy.
+    const std::vector<ButtonBinding> copy = bindings;
+    for (const auto& b : copy) {
+        Component* target = nullptr;
+        if (b.target && !b.target->destroyed())
+            for (const auto& c : b.target->components())
+                if (c->type_name() == b.script) target = c.get();
+        if (!target) {
+            engine().log().warning("Button \"" + object().path() + "\": handler " + b.script + "." +
+                                   b.operation->name + " has no target");
+            continue;
+        }
+        b.operation->call(*target, b.argument);
+    }
+}
+
+std::string Button::read_bindings(std::vector<ButtonBinding>& out, const Json& j, RefSink& refs,
+                                  const Registry& registry) {
+    if (!j.is_array()) return "expected a list of handlers";
+    out.clear();
+    out.resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const Json& h = j[i];
+        const std::string at = "handler " + std::to_string(i) + ": ";
+        if (!h.is_object() || !h.contains("target") || !h["target"].is_string() || !h.contains("script") ||
+            !h["script"].is_string() || !h.contains("op") || !h["op"].is_string())
+            return at + "expected {\"target\": path, \"script\": type, \"op\": operation}";
+        const TypeInfo* type = registry.find(h["script"].get<std::string>());
+        if (!type) return at + "unknown script \"" + h["script"].get<std::string>() + "\"";
+        const OperationInfo* op = type->operation(h["op"].get<std::string>());
+        if (!op) return at + h["script"].get<std::string>() + " has no operation \"" + h["op"].get<std::string>() + "\"";
+        const Json arg = h.value("arg", Json());
+        using A = OperationInfo::Arg;
+        const bool arg_ok = (op->arg == A::None && arg.is_null()) || (op->arg == A::Int && arg.is_number_integer()) ||
+                            (op->arg == A::Float && arg.is_number()) || (op->arg == A::Bool && arg.is_boolean()) ||
+                            (op->arg == A::String && arg.is_string());
+        if (!arg_ok) return at + "argument does not fit " + type->name + "." + op->name;
+        ButtonBinding& b = out[i];
+        b.script = type->name;
+        b.operation = op;
+        b.argument = arg;
+        const std::string script = type->name;
+        refs.defer(h["target"].get<std::string>(), [&b, script](Object* o) {
+            for (const auto& c : o->components())
+                if (c->type_name() == script) {
+                    b.target = o;
+                    return std::string();
+                }
+            return "the object has no " + script;
+        });
+    }
+    return {};
+}
+
+} // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/scene/registry.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// One handler of a button: a public operation of a script on `target`.
+struct ButtonBinding {
+    Object* target = nullptr;
+    std::string script;
+    const OperationInfo* operation = nullptr;
+    Json argument;
+};
+
+class Button final : public Component {
+public:
+    bool interactable = true;
+    Vec4 normal_color{1.0f, 1.0f, 1.0f, 1.0f};
+    Vec4 hover_color{0.92f, 0.92f, 0.92f, 1.0f};
+    Vec4 pressed_color{0.75f, 0.75f, 0.75f, 1.0f};
+    Vec4 disabled_color{0.6f, 0.6f, 0.6f, 0.6f};
+    std::vector<ButtonBinding> on_click;
+    // Also fired on press and release, for hold-style controls (crouch).
+    std::vector<ButtonBinding> on_press;
+    std::vector<ButtonBinding> on_release;
+
+    // Shown (active in the hierarchy) and interactable.
+    bool clickable() const { return active_and_enabled() && interactable; }
+    // Runs the click handlers if clickable; false otherwise.
+    bool click();
+    bool press();
+    bool release();
+
+    static std::string read_bindings(std::vector<ButtonBinding>& out, const Json& j, RefSink& refs,
+                                     const Registry& registry);
+
+private:
+    void run(const std::vector<ButtonBinding>& bindings);
+};
+
+} // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+namespace engine {
+
+// Root of a screen-space user interface. Layout is in reference pixels and
+// scaled to the window so a phone layout keeps its shape at any size.
+class Canvas final : public Component {
+public:
+    Vec2 reference_size{1280.0f, 720.0f};
+    // 0 matches the window's width, 1 its height.
+    float match = 0.5f;
+    int sort_order = 0;
+};
+
+// Where a user-interface element sits in its parent's rectangle: anchors as
+// fractions of the parent, a pivot within the element, an offset and a size
+// in reference pixels (added to the anchors' span when they differ).
+class UiRect final : public Component {
+public:
+    Vec2 anchor_min{0.5f, 0.5f};
+    Vec2 anchor_max{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 position{0.0f, 0.0f};
+    Vec2 size{100.0f, 100.0f};
+};
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+#include <string>
+
+namespace engine {
+
+class Text final : public Component {
+public:
+    std::string text;
+    float font_size = 32.0f;  // reference pixels
+    Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string align = "center";  // "left", "center" or "right"
+    bool bold = false;
+};
+
+} // namespace engine

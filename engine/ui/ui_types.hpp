@@ -1,0 +1,6 @@
+#pragma once
+
+namespace engine {
+class Registry;
+void register_ui_types(Registry& registry);
+} // namespace engine

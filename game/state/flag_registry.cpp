@@ -1,0 +1,1 @@
+#include "game/state/flag_registry.hpp"
