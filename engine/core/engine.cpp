@@ -9,8 +9,10 @@ Engine::Engine(Config config) : m_config(std::move(config)), m_random(m_config.s
 
 Engine::~Engine() {
     m_scene.reset();
-    if (m_config.store) m_config.store->sync_full();
+    if (m_store) m_store->sync_full();
 }
+
+void Engine::set_store(std::unique_ptr<Store> store) { m_store = std::move(store); }
 
 bool Engine::open_url(const std::string& url) {
     if (!m_url_opener) {
@@ -24,13 +26,21 @@ void Engine::load_scene(const std::string& name) { m_pending_scene = name; }
 
 bool Engine::load_scene_now(const std::string& name) {
     std::string error;
-    std::unique_ptr<Scene> next = build_scene(*this, name, m_installers, error);
+    return adopt(build_scene(*this, name, m_installers, error), name, error);
+}
+
+bool Engine::load_scene_document(const std::string& name, const nlohmann::json& document) {
+    std::string error;
+    return adopt(build_scene_from_document(*this, name, document, m_installers, error), name, error);
+}
+
+bool Engine::adopt(std::unique_ptr<Scene> next, const std::string& name, const std::string& error) {
     if (!next) {
         m_log.error("Scene \"" + name + "\" not loaded: " + error);
         return false;
     }
     m_scene.reset();
-    if (m_config.store) m_config.store->sync_full();
+    if (m_store) m_store->sync_full();
     m_scene = std::move(next);
     m_fixed_accumulator = 0.0;
     m_scene->end_build();

@@ -7,6 +7,8 @@
 #include "engine/core/url_opener.hpp"
 #include "engine/input/input.hpp"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,7 +26,6 @@ class Engine {
 public:
     struct Config {
         std::filesystem::path asset_dir;
-        Store* store = nullptr;
         Registry* registry = nullptr;
         std::uint32_t seed = 1;
         // Physics steps per frame at most, so a slow frame never snowballs.
@@ -41,7 +42,10 @@ public:
     const Time& time() const { return m_time; }
     Random& random() { return m_random; }
     Input& input() { return m_input; }
-    Store& store() { return *m_config.store; }
+    Store& store() { return *m_store; }
+    bool has_store() const { return m_store != nullptr; }
+    // The store is opened with the engine's log, so it is handed over after construction.
+    void set_store(std::unique_ptr<Store> store);
     Registry& registry() { return *m_config.registry; }
     const std::filesystem::path& asset_dir() const { return m_config.asset_dir; }
 
@@ -59,16 +63,22 @@ public:
     void load_scene(const std::string& name);
     // Loads at once; on failure the running scene stays and the reason is logged.
     bool load_scene_now(const std::string& name);
+    // The same, from a scene document already in memory (tests, tools).
+    bool load_scene_document(const std::string& name, const nlohmann::json& document);
     const std::optional<std::string>& pending_scene() const { return m_pending_scene; }
     void quit() { m_quit = true; }
+    void set_quit(bool q) { m_quit = q; }
     bool quit_requested() const { return m_quit; }
 
     // One whole frame of `dt` seconds of real time.
     void frame(float dt);
 
 private:
+    bool adopt(std::unique_ptr<Scene> next, const std::string& name, const std::string& error);
+
     Config m_config;
     Log m_log;
+    std::unique_ptr<Store> m_store;
     Time m_time;
     Random m_random;
     Input m_input;

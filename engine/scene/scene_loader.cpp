@@ -315,6 +315,12 @@ std::unique_ptr<Scene> build_scene(Engine& engine, const std::string& name,
     }
     Json doc;
     if (!read_json_file(engine.asset_dir() / "scenes" / (name + ".json"), doc, error)) return nullptr;
+    return build_scene_from_document(engine, name, doc, installers, error);
+}
+
+std::unique_ptr<Scene> build_scene_from_document(Engine& engine, const std::string& name, const Json& doc,
+                                                 const std::vector<Engine::SystemInstaller>& installers,
+                                                 std::string& error) {
     const std::string file = name + ".json";
     if (!doc.is_object() || !doc.contains("objects")) {
         error = file + ": expected {\"objects\": [...]}";

@@ -23,6 +23,10 @@ struct ObjectSource {
 std::unique_ptr<Scene> build_scene(Engine& engine, const std::string& name,
                                    const std::vector<Engine::SystemInstaller>& installers, std::string& error);
 
+std::unique_ptr<Scene> build_scene_from_document(Engine& engine, const std::string& name, const nlohmann::json& document,
+                                                 const std::vector<Engine::SystemInstaller>& installers,
+                                                 std::string& error);
+
 // Builds the objects of a definition list into `scene` (a scene file's
 // "objects"), for tests and tools that make scenes from text. Call between
 // scene.begin_build() and scene.end_build().

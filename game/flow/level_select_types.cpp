@@ -1,0 +1,7 @@
+#include "game/game_types.hpp"
+
+namespace game {
+
+void register_level_select_types(engine::Registry&) {}
+
+} // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace game {
+
+// Holds the shared game flags this behaviour owns; its script is added here
+// when the behaviour is built.
+class ResourceTracker {
+public:
+    static inline int valuemoney = 0;
+};
+
+} // namespace game

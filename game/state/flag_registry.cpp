@@ -1,1 +1,0 @@
-#include "game/state/flag_registry.hpp"

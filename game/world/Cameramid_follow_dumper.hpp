@@ -1,0 +1,12 @@
+#pragma once
+
+namespace game {
+
+// Holds the shared game flags this behaviour owns; its script is added here
+// when the behaviour is built.
+class Cameramid_follow_dumper {
+public:
+    static inline bool change_cam = false;
+};
+
+} // namespace game

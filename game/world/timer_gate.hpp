@@ -1,0 +1,12 @@
+#pragma once
+
+namespace game {
+
+// Holds the shared game flags this behaviour owns; its script is added here
+// when the behaviour is built.
+class timer_gate {
+public:
+    static inline bool gate_timer = false;
+};
+
+} // namespace game
