@@ -1,0 +1,131 @@
+#include "game/flow/LVL_controller.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+#include "game/player/life_script.hpp"
+#include "game/services/manual_review.hpp"
+#include "game/state/links.hpp"
+
+#include <cstdio>
+
+namespace game {
+
+LVL_controller::LVL_controller() : games_link(Links::developer_page), store_link(Links::store_page) {}
+
+std::string LVL_controller::scene_name_for(int number) {
+    if (number >= 1 && number <= 18) {
+        char name[8];
+        std::snprintf(name, sizeof name, "LVL_%02d", number);
+        return name;
+    }
+    if (number == 19) return "REWARDS";
+    return {};
+}
+
+void LVL_controller::start() {
+    show_double_exit(false);
+    auto& store = engine().store();
+    check_saving = store.exists("scene_int");
+    if (!check_saving) {
+        store.write_int("scene_int", 0);
+        store.flush();
+    }
+    scene_int = store.read_int("scene_int");
+}
+
+void LVL_controller::start_level(int number) {
+    auto& store = engine().store();
+    if (number == 7 || number == 13) {
+        const int panel = store.read_int(number == 7 ? "panel1" : "panel2");
+        (number == 7 ? int_panel1_temp : int_panel2_temp) = panel;
+        if (panel == 0) {
+            level();
+            return;
+        }
+        if (panel != 1) return;
+    }
+    store.write_int("scene_int", number);
+    store.flush();
+    scene_int = store.read_int("scene_int");
+    check_level();
+}
+
+void LVL_controller::check_level() {
+    const std::string name = scene_name_for(scene_int);
+    if (!name.empty()) engine().load_scene(name);
+}
+
+void LVL_controller::level() { engine().load_scene("LEVEL"); }
+
+void LVL_controller::menu() { engine().load_scene("MENU"); }
+
+void LVL_controller::rewards() {
+    auto& store = engine().store();
+    store.write_int("scene_int", 20);
+    store.flush();
+    engine().load_scene("REWARDS");
+}
+
+void LVL_controller::claim_reward() {
+    auto& store = engine().store();
+    check_saving = store.exists("exit");
+    if (check_saving) {
+        count_exit = store.read_int("exit");
+    } else {
+        store.write_int("exit", 1);
+        store.flush();
+    }
+    if (count_exit <= 5) {
+        ++count_exit;
+        engine().log().message("COUNT: " + std::to_string(count_exit));
+        store.write_int("exit", count_exit);
+        store.flush();
+    }
+}
+
+void LVL_controller::Rateus() {
+    if (store_link.empty()) {
+        engine().log().warning("Unable to open URL");
+        return;
+    }
+    engine().open_url(store_link);
+    auto& store = engine().store();
+    store.write_int("review", 1);
+    store.flush();
+    manual_review::go_review = true;
+}
+
+void LVL_controller::more_games() { engine().open_url(games_link); }
+
+void LVL_controller::exit() { engine().quit(); }
+
+void LVL_controller::medic_klik() {
+    life_script::klik_medic = true;
+    check_level();
+}
+
+void LVL_controller::watchads_klik() {
+    life_script::klik_watchads = true;
+    check_level();
+}
+
+void LVL_controller::late_update() {
+    if (engine().input().key_down("Escape")) {
+        ++click;
+        show_double_exit(true);
+        start_routine(ClickTime());
+    }
+    if (click >= 2) engine().quit();
+}
+
+engine::Routine LVL_controller::ClickTime() {
+    co_await engine::WaitSeconds{0.5f};
+    click = 0;
+    show_double_exit(false);
+}
+
+void LVL_controller::show_double_exit(bool shown) {
+    if (double_exit) double_exit->set_active(shown);
+}
+
+} // namespace game
