@@ -1,0 +1,533 @@
+#include "engine/store/store.hpp"
+
+#include "engine/core/log.hpp"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* k_file_name = "progress.db";
+// Files that belong to a database file and move with it when it is set aside.
+constexpr const char* k_companions[] = {"-wal", "-shm", "-journal"};
+// How long open may wait for another process's lock, and then each flush: the
+// game's main thread must not stall long behind a second running instance.
+constexpr int k_busy_timeout_ms = 2000;
+constexpr int k_flush_busy_timeout_ms = 250;
+
+// The type column. The values are part of the file format: never renumber.
+enum ValueType : int { k_type_int = 1, k_type_float = 2, k_type_text = 3 };
+
+// Everything the store's SQL ever says. Keys and values are always bound
+// parameters; none of them ever becomes part of SQL text.
+constexpr const char* k_sql_schema =
+    "CREATE TABLE IF NOT EXISTS progress("
+    " key TEXT PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " value"          // no declared type: INTEGER, REAL or TEXT kept exactly as stored
+    ") WITHOUT ROWID";
+constexpr const char* k_sql_load = "SELECT key, type, value FROM progress";
+constexpr const char* k_sql_begin = "BEGIN IMMEDIATE";
+constexpr const char* k_sql_commit = "COMMIT";
+constexpr const char* k_sql_rollback = "ROLLBACK";
+constexpr const char* k_sql_upsert =
+    "INSERT INTO progress(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* k_sql_delete = "DELETE FROM progress WHERE key = ?1";
+
+std::string quoted(const fs::path& p) {
+    std::string r = p.string();
+    r.insert(r.begin(), '"');
+    r.push_back('"');
+    return r;
+}
+
+std::string sqlite_reason(sqlite3* db, int rc) {
+    std::string text = sqlite3_errstr(rc);
+    if (db) {
+        const char* msg = sqlite3_errmsg(db);
+        if (msg && text != msg) text = std::string(msg) + " (" + text + ")";
+    }
+    return text;
+}
+
+// Whether a failure to open means the file itself is unusable (so it is set
+// aside and a fresh store starts), rather than the medium or another process
+// being in the way right now (then nothing is moved: the file may be fine).
+bool file_is_unusable(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+    case SQLITE_CORRUPT:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:      // e.g. a table "progress" with other columns
+    case SQLITE_MISMATCH:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_SCHEMA:
+        return true;
+    default:                // BUSY, LOCKED, FULL, IOERR, NOMEM, PERM, ...
+        return false;
+    }
+}
+
+struct StatementGuard {
+    sqlite3_stmt* stmt = nullptr;
+    ~StatementGuard() { sqlite3_finalize(stmt); }
+};
+
+// Runs one constant statement (no parameters) to completion. Returns the rc.
+int run(sqlite3* db, const char* sql, std::string* first_text = nullptr) {
+    StatementGuard g;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &g.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+        if (first && first_text) {
+            const unsigned char* t = sqlite3_column_text(g.stmt, 0);
+            *first_text = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        first = false;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// One step of a reusable statement, left reset for its next use.
+int step_once(sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
+std::string timestamp_now() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+bool path_present(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+fs::path with_suffix(const fs::path& p, std::string_view suffix) {
+    fs::path r = p;
+    r += suffix;
+    return r;
+}
+
+// Moves <file> and its companions aside to <file>.corrupt-YYYYMMDD-HHMMSS[-N].
+// Returns the new name of <file>, or an empty path (reason in *why) on failure.
+fs::path move_aside(const fs::path& file, std::string& why) {
+    std::string stamp = ".corrupt-";
+    stamp += timestamp_now();
+    const fs::path base = with_suffix(file, stamp);
+    fs::path target = base;
+    for (int n = 2;; ++n) {
+        bool taken = path_present(target);
+        for (const char* s : k_companions) taken = taken || path_present(with_suffix(target, s));
+        if (!taken) break;
+        std::string number = "-";
+        number += std::to_string(n);
+        target = with_suffix(base, number);
+    }
+    std::error_code ec;
+    if (path_present(file)) {
+        fs::rename(file, target, ec);
+        if (ec) {
+            why = "cannot rename " + quoted(file) + " to " + quoted(target) + ": " + ec.message();
+            return {};
+        }
+    }
+    for (const char* s : k_companions) {
+        const fs::path from = with_suffix(file, s);
+        if (!path_present(from)) continue;
+        fs::rename(from, with_suffix(target, s), ec);
+        if (ec) {
+            why = "cannot rename " + quoted(from) + ": " + ec.message();
+            return {};
+        }
+    }
+    return target;
+}
+
+} // namespace
+
+// Builds a Store from a database path; a friend so it can fill the private parts.
+struct StoreOpener {
+    enum class Outcome { Ok, Unusable, Failed };
+
+    // path: a file path, or empty for an in-memory database.
+    static Outcome attempt(const fs::path& path, Log& log, std::unique_ptr<Store>& out, std::string& why) {
+        const bool on_disk = !path.empty();
+        sqlite3* db = nullptr;
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(on_disk ? path.c_str() : ":memory:", &db, flags, nullptr);
+        auto fail = [&](int code, std::string what) {
+            why = std::move(what) + ": " + sqlite_reason(db, code);
+            sqlite3_close(db);
+            return file_is_unusable(code) ? Outcome::Unusable : Outcome::Failed;
+        };
+        if (rc != SQLITE_OK) return fail(rc, "cannot open");
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, k_busy_timeout_ms);
+        // Until the file has proved usable, closing must not touch it: by default
+        // the last connection checkpoints the WAL into the file and deletes the
+        // -wal and -shm, even for a file that is not a database at all.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        if (on_disk) {
+            if (sqlite3_db_readonly(db, "main") == 1) {
+                why = "the file can only be read, not written";
+                sqlite3_close(db);
+                return Outcome::Unusable;
+            }
+            std::string mode;
+            if ((rc = run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot read");
+            const bool wal = mode == "wal";
+            if (!wal) log.warning("store: " + quoted(path) + " cannot use write-ahead logging (journal mode \"" + mode +
+                                  "\"); every flush is synced to disk instead");
+            // WAL + NORMAL: a commit survives the process being killed; sync_full()
+            // checkpoints with fsync for power loss. Without WAL, sync every commit.
+            if ((rc = run(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK)
+                return fail(rc, "cannot configure");
+            std::string verdict;
+            if ((rc = run(db, "PRAGMA integrity_check", &verdict)) != SQLITE_OK) return fail(rc, "cannot check");
+            if (verdict != "ok") {
+                why = "failed the integrity check: " + verdict;
+                sqlite3_close(db);
+                return Outcome::Unusable;
+            }
+        }
+        if ((rc = run(db, k_sql_schema)) != SQLITE_OK) return fail(rc, "cannot create the table");
+
+        std::unique_ptr<Store> store(new Store(log, db, path));
+        // From here the Store owns db; failures close it through the destructor
+        // path below (statements finalized first).
+        auto give_up = [&](int code, std::string what) {
+            why = std::move(what) + ": " + sqlite_reason(db, code);
+            store->finalize_statements();
+            store->m_dirty.clear();
+            sqlite3_close(store->m_db);
+            store->m_db = nullptr;
+            return file_is_unusable(code) ? Outcome::Unusable : Outcome::Failed;
+        };
+
+        if ((rc = load(*store)) != SQLITE_OK) return give_up(rc, "cannot read the keys");
+        const std::pair<sqlite3_stmt**, const char*> statements[] = {
+            {&store->m_begin, k_sql_begin},
+            {&store->m_commit, k_sql_commit},
+            {&store->m_rollback, k_sql_rollback},
+            {&store->m_upsert, k_sql_upsert},
+            {&store->m_delete, k_sql_delete},
+        };
+        for (auto [slot, sql] : statements) {
+            rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+            if (rc != SQLITE_OK) return give_up(rc, "cannot prepare its statements");
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); // a good file: tidy up on close
+        sqlite3_busy_timeout(db, k_flush_busy_timeout_ms);
+        out = std::move(store);
+        return Outcome::Ok;
+    }
+
+    static int load(Store& store) {
+        StatementGuard g;
+        int rc = sqlite3_prepare_v2(store.m_db, k_sql_load, -1, &g.stmt, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        int skipped = 0;
+        while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
+            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(g.stmt, 0));
+            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(g.stmt, 0)));
+            const int type = sqlite3_column_int(g.stmt, 1);
+            const int column = sqlite3_column_type(g.stmt, 2);
+            if (type == k_type_int && column == SQLITE_INTEGER) {
+                const sqlite3_int64 v = sqlite3_column_int64(g.stmt, 2);
+                if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+                    ++skipped;
+                    continue;
+                }
+                store.m_values.insert_or_assign(std::move(key), Store::Value(static_cast<std::int32_t>(v)));
+            } else if (type == k_type_float && column == SQLITE_FLOAT) {
+                const double v = sqlite3_column_double(g.stmt, 2);
+                store.m_values.insert_or_assign(std::move(key), Store::Value(static_cast<float>(v)));
+            } else if (type == k_type_float && column == SQLITE_INTEGER) {
+                // NaN, which SQLite cannot hold as REAL, is kept as its bit pattern.
+                const auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(g.stmt, 2));
+                store.m_values.insert_or_assign(std::move(key), Store::Value(std::bit_cast<float>(bits)));
+            } else if (type == k_type_text && (column == SQLITE_TEXT || column == SQLITE_BLOB)) {
+                const void* p = column == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(g.stmt, 2))
+                                                      : sqlite3_column_blob(g.stmt, 2);
+                const auto n = static_cast<std::size_t>(sqlite3_column_bytes(g.stmt, 2));
+                store.m_values.insert_or_assign(std::move(key),
+                                                Store::Value(std::string(p ? static_cast<const char*>(p) : "", n)));
+            } else {
+                ++skipped;
+            }
+        }
+        if (rc != SQLITE_DONE) return rc;
+        if (skipped > 0)
+            store.m_log.warning("store: ignored " + std::to_string(skipped) + " unreadable entr" +
+                                (skipped == 1 ? "y" : "ies") + " in " + quoted(store.m_file));
+        return SQLITE_OK;
+    }
+};
+
+Store::Store(Log& log, sqlite3* db, fs::path file) : m_log(log), m_db(db), m_file(std::move(file)) {}
+
+std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string* error) {
+    auto refuse = [&](std::string reason) -> std::unique_ptr<Store> {
+        if (error) *error = reason;
+        log.error("store: " + reason);
+        return nullptr;
+    };
+    const fs::path dir = dir_in.empty() ? fs::path(".") : dir_in;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return refuse("cannot create the data folder " + quoted(dir) + ": " + ec.message());
+    if (!fs::is_directory(dir, ec)) return refuse("the data folder " + quoted(dir) + " is not a folder");
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return refuse("cannot write to the data folder " + quoted(dir) + ": " + std::strerror(errno));
+
+    const fs::path file = dir / k_file_name;
+    std::unique_ptr<Store> store;
+    std::string why;
+    switch (StoreOpener::attempt(file, log, store, why)) {
+    case StoreOpener::Outcome::Ok:
+        log.message("store: opened " + quoted(file) + " (" + std::to_string(store->size()) + " keys)");
+        return store;
+    case StoreOpener::Outcome::Failed:
+        return refuse("cannot use the saved progress store " + quoted(file) + ": " + why);
+    case StoreOpener::Outcome::Unusable:
+        break;
+    }
+
+    std::string move_why;
+    const fs::path aside = move_aside(file, move_why);
+    if (aside.empty())
+        return refuse("the saved progress store " + quoted(file) + " is unusable (" + why +
+                      ") and could not be moved aside: " + move_why);
+    log.warning("store: the saved progress store " + quoted(file) + " could not be used (" + why + "); moved it to " +
+                quoted(aside) + " and started a fresh store in " + quoted(file));
+
+    std::string fresh_why;
+    if (StoreOpener::attempt(file, log, store, fresh_why) != StoreOpener::Outcome::Ok)
+        return refuse("cannot create a fresh saved progress store " + quoted(file) + ": " + fresh_why);
+    return store;
+}
+
+std::unique_ptr<Store> Store::in_memory(Log& log) {
+    std::unique_ptr<Store> store;
+    std::string why;
+    if (StoreOpener::attempt({}, log, store, why) != StoreOpener::Outcome::Ok) {
+        // Only out of memory gets here; a store with no database still answers
+        // reads and writes, and flush then keeps everything pending.
+        log.error("store: cannot create an in-memory store: " + why);
+        store.reset(new Store(log, nullptr, {}));
+    }
+    return store;
+}
+
+Store::~Store() {
+    if (m_db) {
+        sync_full();
+        if (!m_dirty.empty())
+            m_log.error("store: " + std::to_string(m_dirty.size()) + " changed keys could not be saved to " +
+                        quoted(m_file));
+    }
+    finalize_statements();
+    sqlite3_close(m_db);
+}
+
+void Store::finalize_statements() {
+    for (sqlite3_stmt** s : {&m_begin, &m_commit, &m_rollback, &m_upsert, &m_delete}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+}
+
+int Store::read_int(std::string_view key, int def) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return def;
+    const auto* v = std::get_if<std::int32_t>(&it->second);
+    return v ? *v : def;
+}
+
+float Store::read_float(std::string_view key, float def) const {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return def;
+    const auto* v = std::get_if<float>(&it->second);
+    return v ? *v : def;
+}
+
+std::string Store::read_string(std::string_view key, std::string_view def) const {
+    auto it = m_values.find(key);
+    if (it != m_values.end())
+        if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
+    return std::string(def);
+}
+
+bool Store::exists(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+
+void Store::mark_dirty(std::string_view key) {
+    if (m_dirty.find(key) == m_dirty.end()) m_dirty.emplace(key);
+}
+
+namespace {
+template <class T>
+bool same_value(const T& a, const T& b) {
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    else
+        return a == b;
+}
+} // namespace
+
+template <class T>
+void Store::put(std::string_view key, T&& value) {
+    using V = std::decay_t<T>;
+    auto it = m_values.find(key);
+    if (it == m_values.end()) {
+        m_values.emplace(std::string(key), Value(std::in_place_type<V>, std::forward<T>(value)));
+    } else if (auto* held = std::get_if<V>(&it->second)) {
+        if (same_value(*held, value)) return; // unchanged: nothing to save
+        *held = std::forward<T>(value);
+    } else {
+        it->second.template emplace<V>(std::forward<T>(value));
+    }
+    mark_dirty(key);
+}
+
+void Store::write_int(std::string_view key, int value) { put(key, static_cast<std::int32_t>(value)); }
+
+void Store::write_float(std::string_view key, float value) { put(key, value); }
+
+void Store::write_string(std::string_view key, std::string_view value) {
+    auto it = m_values.find(key);
+    if (it != m_values.end())
+        if (auto* held = std::get_if<std::string>(&it->second)) {
+            if (*held == value) return;
+            held->assign(value.data(), value.size()); // reuses the held capacity
+            mark_dirty(key);
+            return;
+        }
+    put(key, std::string(value));
+}
+
+void Store::remove(std::string_view key) {
+    auto it = m_values.find(key);
+    if (it == m_values.end()) return; // absent in memory means absent (or pending removal) on disk
+    m_values.erase(it);
+    mark_dirty(key);
+}
+
+bool Store::commit_pending(std::string& why) {
+    if (!m_db) {
+        why = "no database";
+        return false;
+    }
+    int rc = step_once(m_begin);
+    if (rc != SQLITE_DONE) {
+        why = sqlite_reason(m_db, rc);
+        return false;
+    }
+    for (const std::string& key : m_dirty) {
+        auto it = m_values.find(key);
+        sqlite3_stmt* stmt = it == m_values.end() ? m_delete : m_upsert;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (it != m_values.end()) {
+            const Value& v = it->second;
+            if (const auto* i = std::get_if<std::int32_t>(&v)) {
+                sqlite3_bind_int(stmt, 2, k_type_int);
+                sqlite3_bind_int(stmt, 3, *i);
+            } else if (const auto* f = std::get_if<float>(&v)) {
+                sqlite3_bind_int(stmt, 2, k_type_float);
+                if (std::isnan(*f)) // SQLite turns a NaN REAL into NULL: keep the bits instead
+                    sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
+                else
+                    sqlite3_bind_double(stmt, 3, static_cast<double>(*f)); // exact
+            } else {
+                const auto& s = std::get<std::string>(v);
+                sqlite3_bind_int(stmt, 2, k_type_text);
+                sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            }
+        }
+        rc = step_once(stmt);
+        sqlite3_clear_bindings(stmt); // bound text points into our strings: drop it now
+        if (rc != SQLITE_DONE) break;
+    }
+    if (rc == SQLITE_DONE) rc = step_once(m_commit);
+    if (rc == SQLITE_DONE) return true;
+    why = sqlite_reason(m_db, rc);
+    if (!sqlite3_get_autocommit(m_db)) step_once(m_rollback);
+    return false;
+}
+
+void Store::flush() {
+    if (m_dirty.empty()) return;
+    std::string why;
+    if (commit_pending(why)) {
+        m_dirty.clear();
+        if (m_failed_flushes > 0)
+            m_log.message("store: saved progress to " + quoted(m_file) + " again after " +
+                          std::to_string(m_failed_flushes) + " failed flushes");
+        m_failed_flushes = 0;
+        return;
+    }
+    ++m_failed_flushes;
+    // Log the first failure of a streak, then only now and then: a full disk
+    // must not flood the log when the game flushes often.
+    if (m_failed_flushes == 1 || m_failed_flushes % 100 == 0)
+        m_log.error("store: could not save progress to " + quoted(m_file) + ": " + why + "; " +
+                    std::to_string(m_dirty.size()) + " changed keys are kept for the next flush" +
+                    (m_failed_flushes > 1 ? " (" + std::to_string(m_failed_flushes) + " failed flushes so far)" : ""));
+}
+
+void Store::sync_full() {
+    flush();
+    if (!m_db || m_file.empty()) return;
+    int frames = 0, done = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &frames, &done);
+    if (rc != SQLITE_OK)
+        m_log.error("store: could not sync " + quoted(m_file) + " to disk: " + sqlite_reason(m_db, rc));
+    else if (frames > 0 && done < frames)
+        m_log.warning("store: synced only " + std::to_string(done) + " of " + std::to_string(frames) +
+                      " pages of " + quoted(m_file));
+}
+
+const fs::path& Store::file() const { return m_file; }
+
+fs::path default_data_dir() {
+    // The XDG spec says a relative $XDG_DATA_HOME is invalid and must be ignored.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "bearblade";
+    const char* home = std::getenv("HOME");
+    std::string from_passwd;
+    if (!home || !*home) {
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) from_passwd = pw->pw_dir;
+        home = from_passwd.empty() ? nullptr : from_passwd.c_str();
+    }
+    if (!home) return fs::current_path() / "bearblade-data";
+    return fs::path(home) / ".local" / "share" / "bearblade";
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class Log;
+
+// The saved progress store: one persistent key-value store per installation.
+// Each key holds one value of one of three types (32-bit int, 32-bit float,
+// text); the types stay distinct, so reading a key as another type than the
+// one it holds gives the reader's default.
+//
+// Reads are answered from memory. Writes update memory at once and are queued;
+// flush() commits every queued change in one SQLite transaction (WAL mode,
+// synchronous=NORMAL), after which the values survive the process being killed.
+// sync_full() additionally makes them survive a power loss.
+//
+// Main thread only; no locking.
+class Store {
+public:
+    // Opens (creating if needed) <dir>/progress.db. A file that cannot be opened
+    // or fails PRAGMA integrity_check is renamed aside to
+    // progress.db.corrupt-YYYYMMDD-HHMMSS (with its -wal/-shm), never deleted;
+    // a fresh store starts and the log warns, naming the old and new file.
+    // Returns nullptr, with the reason in *error, when the directory can't be
+    // created or written, or when the medium refuses a fresh store too (the
+    // file is locked by another process, the disk is full, I/O errors); in
+    // those cases no file is moved aside.
+    static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, std::string* error = nullptr);
+    // An in-memory store for tests that need no file (same behaviour, nothing kept).
+    static std::unique_ptr<Store> in_memory(Log& log);
+
+    ~Store(); // flushes and syncs fully
+
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    int read_int(std::string_view key, int def = 0) const;
+    float read_float(std::string_view key, float def = 0.0f) const;
+    std::string read_string(std::string_view key, std::string_view def = "") const;
+
+    void write_int(std::string_view key, int value);
+    void write_float(std::string_view key, float value);
+    void write_string(std::string_view key, std::string_view value);
+
+    bool exists(std::string_view key) const;
+    void remove(std::string_view key);
+
+    // Commits every write/remove made so far in ONE transaction. On failure
+    // (disk full, I/O error) logs an error and keeps the changes queued for the
+    // next flush.
+    void flush();
+    // flush(), then a full WAL checkpoint with fsync: power-loss safe.
+    // Called at scene load and quit.
+    void sync_full();
+
+    // The database file (empty for an in-memory store).
+    const std::filesystem::path& file() const;
+
+    // Number of keys with changes not yet committed (0 after a good flush).
+    std::size_t pending_changes() const { return m_dirty.size(); }
+    // Number of keys currently held.
+    std::size_t size() const { return m_values.size(); }
+
+private:
+    struct StringHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    using Value = std::variant<std::int32_t, float, std::string>;
+    template <class V>
+    using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+    using StringSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
+
+    Store(Log& log, sqlite3* db, std::filesystem::path file);
+
+    template <class T>
+    void put(std::string_view key, T&& value);
+    void mark_dirty(std::string_view key);
+    bool commit_pending(std::string& why);
+    void finalize_statements();
+
+    friend struct StoreOpener;
+
+    Log& m_log;
+    sqlite3* m_db = nullptr;
+    std::filesystem::path m_file;
+    StringMap<Value> m_values;
+    StringSet m_dirty; // keys changed since the last good flush; absent from m_values = removed
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
+};
+
+// Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade.
+std::filesystem::path default_data_dir();
+
+} // namespace engine
