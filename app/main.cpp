@@ -1,1 +1,46 @@
-int main() { return 0; }
+#include "app/headless_run.hpp"
+#include "app/options.hpp"
+#include "app/windowed_run.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/store/store.hpp"
+#include "game/game_types.hpp"
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    RunOptions options;
+    bool help = false;
+    std::string error;
+    if (!parse_options(argc, argv, options, help, error)) {
+        std::fprintf(stderr, "bearblade: %s\n\n%s", error.c_str(), usage_text());
+        return 2;
+    }
+    if (help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
+
+    engine::Registry registry;
+    engine::register_engine_types(registry);
+    game::register_game_types(registry);
+
+    engine::Engine::Config config;
+    config.asset_dir = options.asset_dir.empty() ? BEARBLADE_ASSET_DIR : options.asset_dir;
+    config.registry = &registry;
+    config.seed = options.seed;
+    engine::Engine engine(config);
+    engine.log().set_echo(true);
+    engine::install_engine_systems(engine);
+
+    const std::filesystem::path data_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
+    auto store = engine::Store::open(data_dir, engine.log(), &error);
+    if (!store) {
+        std::fprintf(stderr, "bearblade: cannot keep saved progress in %s: %s\n", data_dir.c_str(), error.c_str());
+        return 1;
+    }
+    engine.set_store(std::move(store));
+
+    if (!engine.load_scene_now(options.scene)) return 1;
+    return options.headless ? run_headless(options, engine) : run_windowed(options, engine);
+}

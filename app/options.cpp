@@ -1,0 +1,121 @@
+#include "app/options.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+template <class T>
+bool parse_number(std::string_view text, T& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parse_size(std::string_view text, int& w, int& h) {
+    const auto x = text.find('x');
+    return x != std::string_view::npos && parse_number(text.substr(0, x), w) && parse_number(text.substr(x + 1), h) &&
+           w >= 160 && h >= 120 && w <= 16384 && h <= 16384;
+}
+
+} // namespace
+
+const char* usage_text() {
+    return "usage: bearblade [options]\n"
+           "\n"
+           "Starts the game in a window at the main menu.\n"
+           "\n"
+           "  --headless          run without a window at a fixed 1/60 s frame and print the log\n"
+           "  --scene NAME        first scene (default MENU)\n"
+           "  --frames N          stop after N frames (headless default: 60, or when the input file ends)\n"
+           "  --input FILE        timed commands for a headless run, one per line:\n"
+           "                        wait N                 run N frames\n"
+           "                        click PATH             click the button at PATH\n"
+           "                        press NAME             press a virtual button (Jump) or a key (Escape, A ...)\n"
+           "                        release NAME           release it\n"
+           "                        joystick X Y           set the on-screen joystick direction\n"
+           "                        set-position PATH X Y Z  move an object\n"
+           "                        expect-scene NAME      the active scene\n"
+           "                        expect-int KEY V       a saved integer\n"
+           "                        expect-float KEY V [TOL]  a saved float\n"
+           "                        expect-text PATH TEXT  a label's text (the rest of the line)\n"
+           "                        expect-active PATH true|false  whether an object is shown\n"
+           "                        expect-position PATH X Y Z [TOL]  an object's world position\n"
+           "                        expect-log TEXT        the log contains TEXT\n"
+           "                      blank lines and lines starting with # are ignored\n"
+           "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/bearblade)\n"
+           "  --assets DIR        folder of scenes, prefabs and sounds\n"
+           "  --seed S            seed of the random source (default 1)\n"
+           "  --screenshot FILE   write a PNG of frame N (with --frames) and exit\n"
+           "  --size WxH          window size (default 1280x720)\n"
+           "  --no-vsync          do not wait for the display between frames\n"
+           "  --help              show this text\n"
+           "\n"
+           "Exit status: 0 done, 1 a scene failed to load or an expectation failed, 2 bad arguments or input file.\n";
+}
+
+bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error) {
+    help = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--no-vsync") {
+            out.no_vsync = true;
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            out.scene = v;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            long n = 0;
+            if (!parse_number(v, n) || n < 0) {
+                error = "--frames needs a whole number of frames, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            out.frames = n;
+        } else if (arg == "--input") {
+            if (!value(v)) return false;
+            out.input_file = v;
+        } else if (arg == "--data-dir") {
+            if (!value(v)) return false;
+            out.data_dir = v;
+        } else if (arg == "--assets") {
+            if (!value(v)) return false;
+            out.asset_dir = v;
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!parse_number(v, out.seed)) {
+                error = "--seed needs a whole number, not \"" + std::string(v) + "\"";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = v;
+        } else if (arg == "--size") {
+            if (!value(v)) return false;
+            if (!parse_size(v, out.width, out.height)) {
+                error = "--size needs WIDTHxHEIGHT, for example 1280x720";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + std::string(arg) + "\"";
+            return false;
+        }
+    }
+    if (!out.input_file.empty() && !out.headless) {
+        error = "--input needs --headless";
+        return false;
+    }
+    return true;
+}

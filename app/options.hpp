@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    std::string scene = "MENU";
+    std::optional<long> frames;
+    std::string input_file;
+    std::string data_dir;
+    std::string asset_dir;
+    std::uint32_t seed = 1;
+    std::string screenshot;
+    bool no_vsync = false;
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses argv. Returns false with a message in `error` for bad arguments;
+// sets `help` when usage was asked for.
+bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error);
+const char* usage_text();
