@@ -2,12 +2,28 @@
 
 #include "engine/core/script.hpp"
 
+namespace engine {
+class Button;
+}
+
 namespace game {
 
+// The level select's buttons for levels 2 to 6, opened by levels finished.
 class Level final : public engine::Script {
 public:
     // Shared game flags.
     static inline int level_finish = 0;
+
+    engine::Button* button02 = nullptr;
+    engine::Button* button03 = nullptr;
+    engine::Button* button04 = nullptr;
+    engine::Button* button05 = nullptr;
+    engine::Button* button06 = nullptr;
+    bool check_saving = false;
+
+    void start() override;
+
+    void check_level_kebuka();
 };
 
 } // namespace game

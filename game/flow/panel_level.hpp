@@ -2,8 +2,14 @@
 
 #include "engine/core/script.hpp"
 
+namespace engine {
+class Object;
+}
+
 namespace game {
 
+// The two covers over the level select's buttons of levels 7 to 12 and 13 to
+// 18, removed once the matching level panel is bought.
 class panel_level final : public engine::Script {
 public:
     // Shared game flags.
@@ -11,6 +17,20 @@ public:
     static inline int int_panel2 = 0;
     static inline bool pan1_beli = false;
     static inline bool pan2_beli = false;
+
+    engine::Object* pan1 = nullptr;
+    engine::Object* pan2 = nullptr;
+    bool check_saving = false;
+
+    void start() override;
+    void update() override;
+
+    void check_panel();
+
+private:
+    int m_load(const char* key);
+    int m_open(engine::Object* cover, const char* field, const char* key);
+    void m_cover(engine::Object* cover, const char* field, int bought);
 };
 
 } // namespace game

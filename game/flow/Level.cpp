@@ -1,0 +1,35 @@
+#include "game/flow/Level.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+#include "engine/ui/button.hpp"
+#include "game/state/scene_ref.hpp"
+
+#include <string_view>
+
+namespace game {
+
+void Level::start() {
+    auto& store = engine().store();
+    check_saving = store.exists("level_finish");
+    if (!check_saving) {
+        store.write_int("level_finish", 0);
+        store.flush();
+    }
+    level_finish = store.read_int("level_finish");
+    check_level_kebuka();
+}
+
+void Level::check_level_kebuka() {
+    // Values outside 0 to 5 leave the buttons as the scene set them.
+    if (level_finish < 0 || level_finish > 5) return;
+    const struct {
+        engine::Button* button;
+        std::string_view field;
+    } buttons[] = {{button02, "button02"}, {button03, "button03"}, {button04, "button04"},
+                   {button05, "button05"}, {button06, "button06"}};
+    for (int i = 0; i < 5; ++i)
+        if (has_ref(*this, buttons[i].button, buttons[i].field)) buttons[i].button->interactable = i < level_finish;
+}
+
+} // namespace game

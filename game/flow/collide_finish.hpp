@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/script.hpp"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// The end of a level: a touch by the player clears what belongs to this run
+// of the level, opens the next level on the level select and shows the way on.
+class collide_finish final : public engine::Script {
+public:
+    engine::Object* button_next = nullptr;
+
+    void start() override;
+    void on_contact_enter(engine::Object& other) override;
+};
+
+} // namespace game

@@ -1,0 +1,55 @@
+#include "game/flow/panel_level.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+#include "game/state/scene_ref.hpp"
+
+namespace game {
+
+void panel_level::start() {
+    int_panel1 = m_load("panel1");
+    int_panel2 = m_load("panel2");
+    check_panel();
+}
+
+int panel_level::m_load(const char* key) {
+    auto& store = engine().store();
+    check_saving = store.exists(key);
+    if (!check_saving) {
+        store.write_int(key, 0);
+        store.flush();
+    }
+    return store.read_int(key);
+}
+
+void panel_level::check_panel() {
+    m_cover(pan1, "pan1", int_panel1);
+    m_cover(pan2, "pan2", int_panel2);
+}
+
+void panel_level::m_cover(engine::Object* cover, const char* field, int bought) {
+    // Values other than 0 and 1 leave the cover as the scene set it.
+    if (bought == 0) set_shown(*this, cover, field, true);
+    if (bought == 1) set_shown(*this, cover, field, false);
+}
+
+void panel_level::update() {
+    if (pan1_beli) {
+        int_panel1 = m_open(pan1, "pan1", "panel1");
+        pan1_beli = false;
+    }
+    if (pan2_beli) {
+        int_panel2 = m_open(pan2, "pan2", "panel2");
+        pan2_beli = false;
+    }
+}
+
+int panel_level::m_open(engine::Object* cover, const char* field, const char* key) {
+    set_shown(*this, cover, field, false);
+    auto& store = engine().store();
+    store.write_int(key, 1);
+    store.flush();
+    return store.read_int(key);
+}
+
+} // namespace game

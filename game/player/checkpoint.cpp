@@ -1,0 +1,69 @@
+#include "game/player/checkpoint.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+#include "game/enemies/enemy_script.hpp"
+#include "game/state/scene_ref.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace game {
+
+void checkpoint::start() {
+    checking_pref();
+    // Waits for the first frame, when every object of the scene has started.
+    if (chkpoint >= 1) load_chkpoint = true;
+}
+
+void checkpoint::checking_pref() {
+    auto& store = engine().store();
+    if (!store.exists("chkpoint")) {
+        store.write_int("chkpoint", 0);
+        store.flush();
+    }
+    chkpoint = store.read_int("chkpoint");
+}
+
+void checkpoint::check_nama() {
+    static constexpr std::array<std::string_view, 5> k_names = {"checkpoint_01", "checkpoint_02", "checkpoint_03",
+                                                                "checkpoint_04", "checkpoint_05"};
+    for (std::size_t i = 0; i < k_names.size(); ++i)
+        if (namax == std::string(k_names[i]) + " (Object)") chkpoint = static_cast<int>(i) + 1;
+}
+
+void checkpoint::on_trigger_enter(engine::Object& other) {
+    if (!other.compare_tag("Player")) return;
+    namax = object().display_text();
+    check_nama();
+    if (!has_ref(*this, bear, "bear")) return;
+    const engine::Vec3 p = bear->transform().position();
+    auto& store = engine().store();
+    store.write_float("x", p.x);
+    store.write_float("y", p.y);
+    store.write_float("z", p.z);
+    store.write_int("chkpoint", chkpoint);
+    store.flush();
+}
+
+void checkpoint::update() {
+    if (load_chkpoint) m_restore();
+}
+
+void checkpoint::m_restore() {
+    load_chkpoint = false;
+    enemy_script::pos_enemy_int = chkpoint;
+    enemy_script::update_enemy_pos = true;
+    const auto& store = engine().store();
+    x = store.read_float("x");
+    y = store.read_float("y");
+    z = store.read_float("z");
+    if (!has_ref(*this, bear, "bear")) return;
+    bear->transform().set_position({x, y + 1.0f, z});
+    if (!has_ref(*this, dummy, "dummy") || !has_ref(*this, cameraman, "cameraman")) return;
+    const engine::Vec3 target = dummy->transform().position();
+    const engine::Vec3 rig = cameraman->transform().position();
+    cameraman->transform().set_position({target.x, target.y, rig.z});
+}
+
+} // namespace game

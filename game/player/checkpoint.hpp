@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/core/script.hpp"
+
+#include <string>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// A checkpoint: passing it saves the bear's place; a level that loads with a
+// checkpoint saved puts the bear, the camera rig and the ninjas back there.
+// Every instance does the whole job, so several in a scene agree.
+class checkpoint final : public engine::Script {
+public:
+    engine::Object* bear = nullptr;
+    engine::Object* dummy = nullptr;
+    engine::Object* cameraman = nullptr;
+    int chkpoint = 0;
+    bool load_chkpoint = false;
+    std::string namax;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    void start() override;
+    void update() override;
+    void on_trigger_enter(engine::Object& other) override;
+
+    void checking_pref();
+    void check_nama();
+
+private:
+    void m_restore();
+};
+
+} // namespace game

@@ -1,0 +1,136 @@
+#include "game/player/life_script.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+#include "engine/ui/text.hpp"
+#include "game/flow/LVL_controller.hpp"
+#include "game/player/Bears_hideunhide.hpp"
+#include "game/state/scene_ref.hpp"
+
+#include <string>
+
+namespace game {
+
+void life_script::start() {
+    set_shown(*this, button_watchads, "button_watchads", false);
+    kena_hit = false;
+    // A restart belongs to the level whose death zone asked for it.
+    LVL_controller::restart_level = false;
+    checking_pref();
+    check_life();
+    m_show_medic();
+}
+
+void life_script::checking_pref() {
+    auto& store = engine().store();
+    if (store.exists("health_int")) {
+        Health_int = store.read_int("health_int");
+        // A level never starts without a life; below zero can only come from
+        // hits that landed after death.
+        if (Health_int < 1) Health_int = 1;
+    } else {
+        store.write_int("health_int", 5);
+        store.flush();
+        Health_int = store.read_int("health_int");
+    }
+    if (!store.exists("medic")) {
+        store.write_int("medic", 0);
+        store.flush();
+    }
+    medic_int = store.read_int("medic");
+}
+
+void life_script::check_life() {
+    if (Health_int >= 0 && Health_int <= 5) {
+        set_shown(*this, life01, "life01", Health_int >= 1);
+        set_shown(*this, life02, "life02", Health_int >= 2);
+        set_shown(*this, life03, "life03", Health_int >= 3);
+        set_shown(*this, life04, "life04", Health_int >= 4);
+        set_shown(*this, life05, "life05", Health_int >= 5);
+    }
+    auto& store = engine().store();
+    store.write_int("health_int", Health_int);
+    store.flush();
+}
+
+void life_script::update() {
+    if (kena_hit && m_handle_hit()) return;
+    if (kena_fire) m_handle_fire();
+    if (klik_watchads) {
+        m_revive();
+        klik_watchads = false;
+    }
+    if (klik_medic) {
+        --medic_int;
+        m_show_medic();
+        m_save_medic();
+        m_revive();
+        klik_medic = false;
+    }
+    if (add_medic) {
+        ++medic_int;
+        m_show_medic();
+        m_save_medic();
+        add_medic = false;
+    }
+    if (LVL_controller::restart_level) {
+        // A death zone leaves the lives as they were and the level resumes
+        // from the last checkpoint.
+        LVL_controller::restart_level = false;
+        engine().load_scene(scene().name());
+    }
+}
+
+bool life_script::m_handle_hit() {
+    // The dead take no more hits, so lives never go below zero.
+    if (Health_int <= 0) {
+        kena_hit = false;
+        return false;
+    }
+    --Health_int;
+    if (Health_int == 0 && medic_int >= 1) {
+        Health_int = 5;
+        check_life();
+        --medic_int;
+        m_show_medic();
+        m_save_medic();
+        kena_hit = false;
+        return true;
+    }
+    if (Health_int == 0) m_die();
+    check_life();
+    kena_hit = false;
+    return false;
+}
+
+void life_script::m_handle_fire() {
+    Health_int = 0;
+    check_life();
+    m_die();
+    if (medic_int >= 1) set_shown(*this, button_medic, "button_medic", true);
+    kena_fire = false;
+}
+
+void life_script::m_die() {
+    Bears_hideunhide::bears_death = true;
+    set_shown(*this, button_watchads, "button_watchads", true);
+}
+
+void life_script::m_revive() {
+    Health_int = 5;
+    check_life();
+    set_shown(*this, button_watchads, "button_watchads", false);
+    set_shown(*this, button_medic, "button_medic", false);
+}
+
+void life_script::m_save_medic() {
+    auto& store = engine().store();
+    store.write_int("medic", medic_int);
+    store.flush();
+}
+
+void life_script::m_show_medic() {
+    if (has_ref(*this, medic_text, "medic_text")) medic_text->text = std::to_string(medic_int);
+}
+
+} // namespace game

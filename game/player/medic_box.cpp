@@ -1,0 +1,35 @@
+#include "game/player/medic_box.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/sound/audio_source.hpp"
+#include "engine/store/store.hpp"
+#include "game/player/life_script.hpp"
+#include "game/state/scene_ref.hpp"
+
+namespace game {
+
+void medic_box::start() {
+    again = true;
+    const int taken = engine().store().read_int("medic_true");
+    if (taken == 0) set_shown(*this, medic, "medic", true);
+    if (taken == 1) set_shown(*this, medic, "medic", false);
+}
+
+void medic_box::on_trigger_enter(engine::Object& other) {
+    if (!other.compare_tag("Player") || !again) return;
+    again = false;
+    life_script::add_medic = true;
+    if (has_ref(*this, medic_audio, "medic_audio")) medic_audio->play();
+    start_routine(delay_gone());
+}
+
+engine::Routine medic_box::delay_gone() {
+    // The kit stays in sight for a moment after it is taken.
+    co_await engine::WaitSeconds{1.0f};
+    set_shown(*this, medic, "medic", false);
+    auto& store = engine().store();
+    store.write_int("medic_true", 1);
+    store.flush();
+}
+
+} // namespace game

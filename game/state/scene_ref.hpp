@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class Component;
+class Object;
+} // namespace engine
+
+namespace game {
+
+// A scene reference a script needs but the scene left unset: the warning names
+// the script's object and the field, and the step that needs it is skipped.
+bool has_ref(const engine::Component& owner, const void* ref, std::string_view field);
+
+// Shows or hides `target`, or warns as above when it is unset.
+void set_shown(const engine::Component& owner, engine::Object* target, std::string_view field, bool shown);
+
+} // namespace game
