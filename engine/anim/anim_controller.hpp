@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// An animation controller as a scene or prefab file describes it: parameters,
+// states (clips with their root motion) and the transitions between states.
+// One layer only; every user so far needs no more.
+struct AnimController {
+    enum class ParamKind { Float, Bool, Trigger };
+    struct Parameter {
+        std::string name;
+        ParamKind kind = ParamKind::Float;
+        float default_value = 0.0f;  // bools and triggers as 0 or 1
+    };
+
+    struct State {
+        std::string name;
+        float duration = 1.0f;  // seconds for one pass of the clip
+        bool loop = true;
+        // Root displacement per second of clip time, in the character's own frame.
+        Vec3 root_velocity{0.0f};
+        // A float parameter that scales the root velocity (-1: none), clamped
+        // to the range so a blend never runs past its outermost clip.
+        int scale_by = -1;
+        float scale_min = -std::numeric_limits<float>::infinity();
+        float scale_max = std::numeric_limits<float>::infinity();
+    };
+
+    enum class Op { Greater, Less, True, False, Trigger };
+    struct Condition {
+        int parameter = 0;
+        Op op = Op::True;
+        float value = 0.0f;
+    };
+
+    struct Transition {
+        static constexpr int k_any = -1;
+        int from = k_any;
+        int to = 0;
+        std::vector<Condition> conditions;
+        // The source clip must have played at least this fraction (it grows past 1 as a clip loops).
+        std::optional<float> exit_time;
+        float duration = 0.0f;  // cross-fade seconds; the source stays current until it ends
+    };
+
+    std::vector<Parameter> parameters;
+    std::vector<State> states;
+    std::vector<Transition> transitions;
+    int default_state = 0;
+
+    // -1 when absent.
+    int parameter_index(std::string_view name) const;
+    int state_index(std::string_view name) const;
+
+    // Reads `j` into `out`; returns a message naming the faulty field, or "".
+    static std::string parse(const nlohmann::json& j, AnimController& out);
+};
+
+} // namespace engine

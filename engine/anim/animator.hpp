@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/anim/anim_controller.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// A script on the animator's object that takes over root motion: it gets
+// each update's root displacement (world space) and the update's time.
+class RootMotionReceiver {
+public:
+    virtual void on_animator_move(const Vec3& delta, float dt) = 0;
+
+protected:
+    ~RootMotionReceiver() = default;
+};
+
+// Plays an object's animation controller: parameters, the current state on
+// its one layer, transitions and root motion. Updated by the scene's
+// animation system after the frame's updates and routines.
+class Animator final : public Component {
+public:
+    float speed = 1.0f;  // playback rate; scales clip time and root motion alike
+    bool apply_root_motion = true;
+
+    // Replaces the controller and starts it in its default state.
+    std::string load_controller(const nlohmann::json& j);
+    const AnimController& controller() const { return m_controller; }
+
+    // Parameters. An unknown name, or one of another kind, is logged once and
+    // otherwise ignored (reads give 0 / false).
+    void set_float(std::string_view name, float value);
+    // Critically damped approach toward `value`, reaching it in about `damp_time`.
+    void set_float(std::string_view name, float value, float damp_time, float dt);
+    float get_float(std::string_view name) const;
+    void set_bool(std::string_view name, bool value);
+    bool get_bool(std::string_view name) const;
+    // Stays set until a transition uses it or it is reset.
+    void set_trigger(std::string_view name);
+    void reset_trigger(std::string_view name);
+
+    bool current_state_is(std::string_view name) const;
+    // "" without a controller.
+    const std::string& current_state() const;
+    // Clip time over clip length; grows past 1 as a clip loops.
+    float normalized_time() const;
+    bool in_transition() const { return m_next >= 0; }
+
+    // One update of `dt` seconds: a transition if one is due, clip time, root motion.
+    void update(float dt);
+
+    void on_attach() override;
+    void on_detach() override;
+
+private:
+    int find_parameter(std::string_view name, AnimController::ParamKind kind) const;
+    bool holds(const AnimController::Condition& c) const;
+    void try_transition();
+    Vec3 root_step(int state, float clip_time, float step) const;
+    void deliver(const Vec3& local_delta, float dt);
+
+    AnimController m_controller;
+    std::vector<float> m_values;
+    std::vector<float> m_damp_velocity;
+    int m_state = -1;
+    float m_time = 0.0f;
+    int m_next = -1;
+    float m_next_time = 0.0f;
+    float m_fade_elapsed = 0.0f;
+    float m_fade_duration = 0.0f;
+    mutable std::vector<std::string> m_warned;
+};
+
+} // namespace engine
