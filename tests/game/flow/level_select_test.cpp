@@ -1,0 +1,102 @@
+#include "game/flow/Level.hpp"
+#include "game/flow/panel_level.hpp"
+#include "engine/ui/button.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace {
+
+constexpr const char* k_levels = "Canvas/LevelSelect/Levels/Button_";
+constexpr const char* k_cover1 = "Canvas/LevelSelect/Panel1Cover";
+constexpr const char* k_cover2 = "Canvas/LevelSelect/Panel2Cover";
+
+bool interactable(test::Harness& h, int level) {
+    const std::string n = (level < 10 ? "0" : "") + std::to_string(level);
+    return h.object(k_levels + n).get<engine::Button>()->interactable;
+}
+
+TEST(LevelSelect, FreshInstallCreatesKeysLocksLevelsTwoToSixAndCoversBothPanels) {
+    test::Harness h;
+    h.load("LEVEL");
+    h.frames(1);
+    for (const char* key : {"level_finish", "panel1", "panel2"}) {
+        EXPECT_TRUE(h.store().exists(key)) << key;
+        EXPECT_EQ(h.store().read_int(key, -1), 0) << key;
+    }
+    EXPECT_TRUE(interactable(h, 1));
+    for (int level = 2; level <= 6; ++level) EXPECT_FALSE(interactable(h, level)) << level;
+    EXPECT_TRUE(h.active(k_cover1));
+    EXPECT_TRUE(h.active(k_cover2));
+}
+
+TEST(LevelSelect, LevelFinishOpensThatManyButtonsFromLevelTwo) {
+    // Value stored, then whether buttons 2..6 can be pressed; values outside
+    // 0..5 keep the scene's setting (interactable).
+    struct Case {
+        int stored;
+        std::array<bool, 5> open;
+    };
+    const Case cases[] = {
+        {0, {false, false, false, false, false}}, {1, {true, false, false, false, false}},
+        {3, {true, true, true, false, false}},    {5, {true, true, true, true, true}},
+        {6, {true, true, true, true, true}},      {-1, {true, true, true, true, true}},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        h.store().write_int("level_finish", c.stored);
+        h.load("LEVEL");
+        h.frames(1);
+        EXPECT_EQ(game::Level::level_finish, c.stored);
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(interactable(h, i + 2), c.open[i]) << "stored " << c.stored << ", level " << i + 2;
+    }
+}
+
+TEST(LevelSelect, StoredPanelsDecideTheCoversEachOnItsOwn) {
+    test::Harness h;
+    h.store().write_int("panel1", 0);
+    h.store().write_int("panel2", 1);
+    h.load("LEVEL");
+    h.frames(1);
+    EXPECT_TRUE(h.active(k_cover1));
+    EXPECT_FALSE(h.active(k_cover2));
+    EXPECT_EQ(game::panel_level::int_panel1, 0);
+    EXPECT_EQ(game::panel_level::int_panel2, 1);
+}
+
+TEST(LevelSelect, BuyingAPanelWhileShownRemovesItsCoverWithinOneFrameAndForLaterVisits) {
+    test::Harness h;
+    h.load("LEVEL");
+    h.frames(1);
+    ASSERT_TRUE(h.active(k_cover1));
+    game::panel_level::pan1_beli = true;
+    h.frames(1);
+    EXPECT_FALSE(h.active(k_cover1));
+    EXPECT_TRUE(h.active(k_cover2));
+    EXPECT_FALSE(game::panel_level::pan1_beli);
+    EXPECT_EQ(h.store().read_int("panel1"), 1);
+    EXPECT_EQ(h.store().pending_changes(), 0u);
+    EXPECT_EQ(game::panel_level::int_panel1, 1);
+
+    h.load("LEVEL");
+    h.frames(1);
+    EXPECT_FALSE(h.active(k_cover1));
+}
+
+TEST(LevelSelect, PurchaseRaisedElsewhereWaitsForTheLevelSelect) {
+    test::Harness h;
+    h.load("MENU");
+    game::panel_level::pan2_beli = true;
+    h.frames(2);
+    EXPECT_TRUE(game::panel_level::pan2_beli);
+    h.load("LEVEL");
+    h.frames(1);
+    EXPECT_FALSE(h.active(k_cover2));
+    EXPECT_EQ(h.store().read_int("panel2"), 1);
+    EXPECT_FALSE(game::panel_level::pan2_beli);
+}
+
+} // namespace
