@@ -1,0 +1,799 @@
+#include "engine/physics/physics_world.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+btVector3 to_bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 to_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion to_bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat to_quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Solid shapes closer than this count as touching; Bullet keeps contact points
+// up to its breaking threshold (0.02), so resting bodies do not flicker.
+constexpr float k_touch_distance = 0.01f;
+constexpr float k_min_extent = 0.001f;
+constexpr float k_min_mass = 0.001f;
+
+// Who may meet whom. Static shapes never meet static shapes, a carried or
+// kinematic solid only meets dynamic bodies and triggers.
+enum Group : int {
+    k_static_solid = 1 << 6,
+    k_static_trigger = 1 << 7,
+    k_moved_solid = 1 << 8,
+    k_moved_trigger = 1 << 9,
+    k_dynamic_solid = 1 << 10,
+    k_dynamic_trigger = 1 << 11,
+    k_all_groups = k_static_solid | k_static_trigger | k_moved_solid | k_moved_trigger | k_dynamic_solid |
+                   k_dynamic_trigger,
+    k_dynamic = k_dynamic_solid | k_dynamic_trigger,
+};
+
+int mask_of(int group) {
+    switch (group) {
+    case k_static_solid: return k_dynamic | k_moved_trigger;
+    case k_static_trigger: return k_dynamic | k_moved_solid | k_moved_trigger;
+    case k_moved_solid: return k_dynamic | k_static_trigger | k_moved_trigger;
+    default: return k_all_groups;
+    }
+}
+
+std::uint64_t pair_key(unsigned a, unsigned b) {
+    if (a > b) std::swap(a, b);
+    return (static_cast<std::uint64_t>(a) << 32) | b;
+}
+unsigned key_low(std::uint64_t k) { return static_cast<unsigned>(k >> 32); }
+unsigned key_high(std::uint64_t k) { return static_cast<unsigned>(k & 0xffffffffu); }
+
+// Drag per second as Bullet's share of speed kept per second.
+btScalar damping_of(float drag) {
+    const float d = std::max(0.0f, drag);
+    return d / (1.0f + d);
+}
+
+bool alive(const Object& o) { return !o.destroyed() && o.active_in_hierarchy(); }
+
+// The collider sizes a built shape was made from, to notice changes.
+struct ShapeParams {
+    Collider::Shape kind = Collider::Shape::Box;
+    Vec3 size{0.0f};
+    float radius = 0.0f;
+    float height = 0.0f;
+    Vec3 center{0.0f};
+    Vec3 scale{1.0f};
+    bool trigger = false;
+    float friction = 0.0f;
+    bool operator==(const ShapeParams&) const = default;
+};
+
+struct BodyParams {
+    float mass = 1.0f;
+    bool use_gravity = true;
+    bool kinematic = false;
+    bool freeze_x = false, freeze_y = false, freeze_z = false;
+    float linear_damping = 0.0f;
+    float angular_damping = 0.0f;
+    bool operator==(const BodyParams&) const = default;
+};
+
+BodyParams read_body(const Rigidbody& rb) {
+    return {rb.mass,
+            rb.use_gravity,
+            rb.is_kinematic,
+            rb.freeze_rotation_x,
+            rb.freeze_rotation_y,
+            rb.freeze_rotation_z,
+            rb.linear_damping,
+            rb.angular_damping};
+}
+
+void read_collider(const Collider& c, ShapeParams& p) {
+    p.kind = c.shape();
+    p.center = c.center;
+    p.trigger = c.is_trigger;
+    p.friction = c.friction;
+    switch (c.shape()) {
+    case Collider::Shape::Box: p.size = static_cast<const BoxCollider&>(c).size; break;
+    case Collider::Shape::Sphere: p.radius = static_cast<const SphereCollider&>(c).radius; break;
+    case Collider::Shape::Capsule:
+        p.radius = static_cast<const CapsuleCollider&>(c).radius;
+        p.height = static_cast<const CapsuleCollider&>(c).height;
+        break;
+    }
+}
+
+} // namespace
+
+// One Bullet collision object: a body's own (with its first collider, or
+// none), or a collider of its own: static, or carried along by a body above it.
+struct PhysicsWorld::Impl {
+    enum class Kind { Static, Carried, Kinematic, Dynamic };
+
+    struct Entry {
+        unsigned id = 0;
+        Kind kind = Kind::Static;
+        Rigidbody* body = nullptr;     // a body's own entry
+        Collider* collider = nullptr;  // null: a body without a shape
+        Rigidbody* carrier = nullptr;  // for a carried collider
+        ShapeParams shape_params;
+        BodyParams body_params;
+        Vec3 offset{0.0f};  // scaled center, in the object's frame
+        unsigned long long revision = ~0ull;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;
+
+        Object& owner() const { return collider ? collider->object() : body->object(); }
+        bool trigger() const { return collider && collider->is_trigger; }
+        btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+    };
+
+    // Attached colliders never meet the body that carries them.
+    struct CarrierFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
+            const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
+            const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
+            return a == 0 || a != b;
+        }
+    };
+
+    Impl() {
+        world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    ~Impl() {
+        for (auto& e : entries)
+            if (e->object) world.removeCollisionObject(e->object.get());
+    }
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    CarrierFilter filter;
+
+    Vec3 gravity{0.0f};
+    // Sorted by id: ids only grow and entries are appended.
+    std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<const Component*, Entry*> by_component;
+    // Registered components, in the order they came.
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    bool layout_dirty = false;
+    unsigned next_id = 1;
+    std::vector<std::uint64_t> overlaps;
+    std::vector<std::uint64_t> touches;
+
+    Entry* find(unsigned id) const {
+        auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                   [](const std::unique_ptr<Entry>& e, unsigned v) { return e->id < v; });
+        return it != entries.end() && (*it)->id == id ? it->get() : nullptr;
+    }
+    Entry* find(const Component* c) const {
+        auto it = by_component.find(c);
+        return it == by_component.end() ? nullptr : it->second;
+    }
+
+    // --- layout: which component gets which kind of entry -----------------
+
+    static Rigidbody* first_body(const Object& o) {
+        for (const auto& c : o.components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->m_registered) return rb;
+        return nullptr;
+    }
+
+    static Collider* main_collider(const Object& o) {
+        Collider* trigger = nullptr;
+        for (const auto& c : o.components())
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->m_registered) {
+                if (!col->is_trigger) return col;
+                if (!trigger) trigger = col;
+            }
+        return trigger;
+    }
+
+    static Rigidbody* carrier_of(const Object& o) {
+        for (const Object* p = &o; p; p = p->parent())
+            if (Rigidbody* rb = first_body(*p)) return rb;
+        return nullptr;
+    }
+
+    void refresh() {
+        if (!layout_dirty) return;
+        layout_dirty = false;
+        std::unordered_set<const Component*> wanted;
+        for (Rigidbody* rb : bodies) {
+            if (first_body(rb->object()) != rb) continue;
+            Collider* main = main_collider(rb->object());
+            ensure(*rb, main, rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr);
+            wanted.insert(rb);
+        }
+        for (Collider* c : colliders) {
+            Rigidbody* carrier = carrier_of(c->object());
+            if (carrier && &carrier->object() == &c->object() && main_collider(c->object()) == c) continue;
+            ensure(*c, c, carrier ? Kind::Carried : Kind::Static, carrier);
+            wanted.insert(c);
+        }
+        std::vector<const Component*> stale;
+        for (const auto& [key, e] : by_component)
+            if (!wanted.contains(key)) stale.push_back(key);
+        for (const Component* key : stale) erase(key);
+    }
+
+    void ensure(Component& key, Collider* collider, Kind kind, Rigidbody* carrier) {
+        Entry* e = find(&key);
+        if (e && e->collider == collider && e->carrier == carrier) {
+            if ((e->kind == Kind::Dynamic || e->kind == Kind::Kinematic) && e->kind != kind) {
+                e->kind = kind;
+                rebuild(*e);
+            }
+            return;
+        }
+        // A new shape or a new carrier is a new collider as far as pairs go.
+        if (e) erase(&key);
+        auto made = std::make_unique<Entry>();
+        made->id = next_id++;
+        made->kind = kind;
+        made->body = dynamic_cast<Rigidbody*>(&key);
+        made->collider = collider;
+        made->carrier = carrier;
+        e = made.get();
+        entries.push_back(std::move(made));
+        by_component[&key] = e;
+        rebuild(*e);
+    }
+
+    void erase(const Component* key) {
+        Entry* e = find(key);
+        if (!e) return;
+        by_component.erase(key);
+        if (e->object) world.removeCollisionObject(e->object.get());
+        std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+    }
+
+    // --- building Bullet objects ---------------------------------------------
+
+    std::unique_ptr<btCollisionShape> make_shape(Entry& e) {
+        const ShapeParams& p = e.shape_params;
+        const Vec3 s = glm::abs(p.scale);
+        e.offset = p.center * p.scale;
+        if (!e.collider) return std::make_unique<btEmptyShape>();
+        switch (p.kind) {
+        case Collider::Shape::Box: {
+            const Vec3 half = glm::max(glm::abs(p.size) * s * 0.5f, Vec3(k_min_extent));
+            auto box = std::make_unique<btBoxShape>(to_bt(half));
+            // Bullet's margin lies inside the box; a thin box needs a thinner one.
+            box->setMargin(std::min(btScalar(0.04), std::min({half.x, half.y, half.z}) * btScalar(0.5)));
+            return box;
+        }
+        case Collider::Shape::Sphere:
+            return std::make_unique<btSphereShape>(std::max(k_min_extent, std::abs(p.radius) * std::max({s.x, s.y, s.z})));
+        case Collider::Shape::Capsule: {
+            const float r = std::max(k_min_extent, std::abs(p.radius) * std::max(s.x, s.z));
+            const float h = std::abs(p.height) * s.y;
+            return std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
+        }
+        }
+        return nullptr;
+    }
+
+    btTransform pose_of(const Entry& e) const {
+        const Transform& t = e.owner().transform();
+        const Quat q = t.rotation();
+        return btTransform(to_bt(q), to_bt(t.position() + q * e.offset));
+    }
+
+    int group_of(const Entry& e) const {
+        const bool trig = e.trigger();
+        switch (e.kind) {
+        case Kind::Static: return trig ? k_static_trigger : k_static_solid;
+        case Kind::Carried:
+        case Kind::Kinematic: return trig ? k_moved_trigger : k_moved_solid;
+        case Kind::Dynamic: return trig ? k_dynamic_trigger : k_dynamic_solid;
+        }
+        return k_static_solid;
+    }
+
+    void rebuild(Entry& e) {
+        btVector3 lin(0, 0, 0), ang(0, 0, 0);
+        if (btRigidBody* old = e.rigid(); old && e.kind == Kind::Dynamic && !old->isStaticOrKinematicObject()) {
+            lin = old->getLinearVelocity();
+            ang = old->getAngularVelocity();
+        }
+        if (e.object) world.removeCollisionObject(e.object.get());
+        e.object.reset();
+
+        Object& o = e.owner();
+        e.revision = o.transform().revision();
+        e.shape_params.scale = o.transform().lossy_scale();
+        if (e.collider) read_collider(*e.collider, e.shape_params);
+        e.shape = make_shape(e);
+        const btTransform pose = pose_of(e);
+
+        if (e.kind == Kind::Static) {
+            e.object = std::make_unique<btCollisionObject>();
+            e.object->setCollisionShape(e.shape.get());
+            e.object->setWorldTransform(pose);
+            e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // Static shapes wake nothing; their bounds are updated when they move.
+            e.object->setActivationState(ISLAND_SLEEPING);
+        } else {
+            const bool dynamic = e.kind == Kind::Dynamic;
+            if (e.body) e.body_params = read_body(*e.body);
+            const btScalar mass = dynamic ? std::max(k_min_mass, e.body_params.mass) : btScalar(0);
+            btVector3 inertia(0, 0, 0);
+            if (dynamic) e.shape->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+            info.m_startWorldTransform = pose;
+            auto rb = std::make_unique<btRigidBody>(info);
+            rb->setActivationState(DISABLE_DEACTIVATION);
+            if (dynamic) {
+                rb->setLinearVelocity(lin);
+                rb->setAngularVelocity(ang);
+                if (e.collider) {
+                    btVector3 lo, hi;
+                    e.shape->getAabb(btTransform::getIdentity(), lo, hi);
+                    const btVector3 extent = hi - lo;
+                    const btScalar thin = std::min({extent.x(), extent.y(), extent.z()});
+                    // Fast bodies sweep so they do not pass through thin floors.
+                    rb->setCcdMotionThreshold(thin * btScalar(0.5));
+                    rb->setCcdSweptSphereRadius(thin * btScalar(0.4));
+                }
+            } else {
+                rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+            }
+            e.object = std::move(rb);
+        }
+        int flags = e.object->getCollisionFlags();
+        if (e.trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        e.object->setCollisionFlags(flags);
+        e.object->setFriction(e.collider ? std::max(0.0f, e.collider->friction) : 0.0f);
+        e.object->setRestitution(0);
+        e.object->setUserIndex(static_cast<int>(e.id));
+        e.object->setUserIndex2(static_cast<int>(owner_id(e)));
+
+        const int group = group_of(e);
+        if (btRigidBody* rb = e.rigid()) {
+            world.addRigidBody(rb, group, mask_of(group));
+            if (e.kind == Kind::Dynamic) apply_body(e);
+        } else {
+            world.addCollisionObject(e.object.get(), group, mask_of(group));
+        }
+    }
+
+    unsigned owner_id(const Entry& e) const {
+        if (e.kind == Kind::Dynamic || e.kind == Kind::Kinematic) return e.id;
+        if (e.kind == Kind::Carried)
+            if (const Entry* c = find(e.carrier)) return c->id;
+        return 0;
+    }
+
+    void apply_body(Entry& e) {
+        btRigidBody* rb = e.rigid();
+        const BodyParams& p = e.body_params;
+        const btScalar mass = std::max(k_min_mass, p.mass);
+        if (rb->getMass() != mass) {
+            btVector3 inertia(0, 0, 0);
+            e.shape->calculateLocalInertia(mass, inertia);
+            rb->setMassProps(mass, inertia);
+            rb->updateInertiaTensor();
+        }
+        rb->setAngularFactor(btVector3(p.freeze_x ? 0 : 1, p.freeze_y ? 0 : 1, p.freeze_z ? 0 : 1));
+        if (p.freeze_x && p.freeze_y && p.freeze_z) rb->setAngularVelocity(btVector3(0, 0, 0));
+        rb->setDamping(damping_of(p.linear_damping), damping_of(p.angular_damping));
+        if (p.use_gravity) {
+            rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(to_bt(gravity));
+        } else {
+            rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    // Moves the Bullet object onto its object; a dynamic body keeps its velocity.
+    void place(Entry& e) {
+        const btTransform pose = pose_of(e);
+        e.object->setWorldTransform(pose);
+        if (e.kind == Kind::Dynamic) {
+            btRigidBody* rb = e.rigid();
+            rb->setInterpolationWorldTransform(pose);
+            rb->setCenterOfMassTransform(pose);
+        }
+        // Queries before the next step see the new place too.
+        world.updateSingleAabb(e.object.get());
+        e.revision = e.owner().transform().revision();
+    }
+
+    // Catches up with everything scripts changed since the last step.
+    void sync(Entry& e) {
+        Object& o = e.owner();
+        const unsigned long long rev = o.transform().revision();
+        ShapeParams p = e.shape_params;
+        if (rev != e.revision) p.scale = o.transform().lossy_scale();
+        if (e.collider) read_collider(*e.collider, p);
+        if (e.body && read_body(*e.body).kinematic != (e.kind == Kind::Kinematic)) {
+            e.kind = e.body->is_kinematic ? Kind::Kinematic : Kind::Dynamic;
+            rebuild(e);
+            return;
+        }
+        if (!(p == e.shape_params)) {
+            rebuild(e);
+            return;
+        }
+        if (e.kind == Kind::Dynamic) {
+            const BodyParams bp = read_body(*e.body);
+            if (!(bp == e.body_params)) {
+                e.body_params = bp;
+                apply_body(e);
+            }
+        }
+        if (rev != e.revision) {
+            if (e.kind == Kind::Carried || e.kind == Kind::Static)
+                if (carrier_of(o) != e.carrier) layout_dirty = true;
+            place(e);
+        }
+    }
+
+    // --- queries -------------------------------------------------------------
+
+    // Whether `p` lies inside (or within `r` of) the entry's shape.
+    bool contains(const Entry& e, const btVector3& p, btScalar r) const {
+        if (!e.collider) return false;
+        const btVector3 local = e.object->getWorldTransform().invXform(p);
+        switch (e.collider->shape()) {
+        case Collider::Shape::Box: {
+            const btVector3 half = static_cast<const btBoxShape&>(*e.shape).getHalfExtentsWithMargin();
+            const btVector3 clamped(std::clamp(local.x(), -half.x(), half.x()), std::clamp(local.y(), -half.y(), half.y()),
+                                    std::clamp(local.z(), -half.z(), half.z()));
+            return (local - clamped).length2() <= r * r;
+        }
+        case Collider::Shape::Sphere: {
+            const btScalar reach = static_cast<const btSphereShape&>(*e.shape).getRadius() + r;
+            return local.length2() <= reach * reach;
+        }
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const btCapsuleShape&>(*e.shape);
+            const btScalar h = cap.getHalfHeight();
+            const btVector3 axis(0, std::clamp(local.y(), -h, h), 0);
+            const btScalar reach = cap.getRadius() + r;
+            return (local - axis).length2() <= reach * reach;
+        }
+        }
+        return false;
+    }
+
+    bool accepts(const btBroadphaseProxy* proxy, unsigned mask, bool triggers, const btVector3& origin,
+                 btScalar radius) const {
+        const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Entry* e = find(static_cast<unsigned>(co->getUserIndex()));
+        if (!e || !e->collider) return false;
+        if (e->trigger() && !triggers) return false;
+        const int layer = e->owner().layer();
+        if (layer < 0 || layer > 31 || !((mask >> layer) & 1u)) return false;
+        return !contains(*e, origin, radius);
+    }
+
+    bool fill(RaycastHit& hit, const btCollisionObject* co, const btVector3& point, btVector3 normal,
+              const btVector3& dir, float distance) const {
+        const Entry* e = find(static_cast<unsigned>(co->getUserIndex()));
+        if (!e) return false;
+        if (normal.dot(dir) > 0) normal = -normal;
+        hit.point = to_vec(point);
+        hit.normal = to_vec(normal.safeNormalize());
+        hit.distance = distance;
+        hit.object = &e->owner();
+        return true;
+    }
+
+    // --- events --------------------------------------------------------------
+
+    void collect(std::vector<std::uint64_t>& now_overlapping, std::vector<std::uint64_t>& now_touching) const {
+        const int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            const int points = m->getNumContacts();
+            if (points == 0) continue;
+            const Entry* a = find(static_cast<unsigned>(m->getBody0()->getUserIndex()));
+            const Entry* b = find(static_cast<unsigned>(m->getBody1()->getUserIndex()));
+            if (!a || !b) continue;
+            btScalar closest = m->getContactPoint(0).getDistance();
+            for (int k = 1; k < points; ++k) closest = std::min(closest, m->getContactPoint(k).getDistance());
+            if (a->trigger() || b->trigger()) {
+                if (closest < 0) now_overlapping.push_back(pair_key(a->id, b->id));
+            } else if (closest < k_touch_distance) {
+                now_touching.push_back(pair_key(a->id, b->id));
+            }
+        }
+        for (auto* list : {&now_overlapping, &now_touching}) {
+            std::sort(list->begin(), list->end());
+            list->erase(std::unique(list->begin(), list->end()), list->end());
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) { set_gravity(m_gravity); }
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* physics_world(Scene& scene) { return scene.system<PhysicsWorld>(); }
+
+void PhysicsWorld::set_gravity(const Vec3& g) {
+    m_gravity = g;
+    m_impl->gravity = g;
+    m_impl->world.setGravity(to_bt(g));
+}
+
+std::size_t PhysicsWorld::body_count() const { return m_impl->entries.size(); }
+
+void PhysicsWorld::fixed_step(float dt) {
+    Impl& im = *m_impl;
+    im.refresh();
+    for (std::size_t i = 0; i < im.entries.size(); ++i) im.sync(*im.entries[i]);
+    im.refresh();
+
+    im.world.stepSimulation(dt, 0);
+
+    for (auto& e : im.entries) {
+        if (e->kind != Impl::Kind::Dynamic) continue;
+        const btTransform& t = e->object->getWorldTransform();
+        const Quat q = to_quat(t.getRotation());
+        Transform& tr = e->owner().transform();
+        tr.set_position(to_vec(t.getOrigin()) - q * e->offset);
+        const BodyParams& p = e->body_params;
+        if (!(p.freeze_x && p.freeze_y && p.freeze_z)) tr.set_rotation(q);
+        e->revision = tr.revision();
+    }
+
+    std::vector<std::uint64_t> overlapping, touching;
+    im.collect(overlapping, touching);
+    std::vector<std::uint64_t> exits, enters, contacts;
+    auto both_exist = [&](std::uint64_t k) { return im.find(key_low(k)) && im.find(key_high(k)); };
+    std::set_difference(im.overlaps.begin(), im.overlaps.end(), overlapping.begin(), overlapping.end(),
+                        std::back_inserter(exits));
+    std::erase_if(exits, [&](std::uint64_t k) { return !both_exist(k); });
+    std::set_difference(overlapping.begin(), overlapping.end(), im.overlaps.begin(), im.overlaps.end(),
+                        std::back_inserter(enters));
+    std::set_difference(touching.begin(), touching.end(), im.touches.begin(), im.touches.end(),
+                        std::back_inserter(contacts));
+    im.overlaps = std::move(overlapping);
+    im.touches = std::move(touching);
+
+    enum class Event { TriggerEnter, TriggerExit, ContactEnter };
+    struct Sent {
+        Event kind;
+        const Object* target;
+        const Object* other;
+        bool operator==(const Sent&) const = default;
+    };
+    // Objects outlive the step (destruction waits for the end of the frame),
+    // so their addresses are safe to compare here.
+    std::vector<Sent> sent;
+    auto deliver = [&](Event kind, Object& target, Object& other) {
+        if (&target == &other || !alive(target) || !alive(other)) return;
+        const Sent s{kind, &target, &other};
+        if (std::find(sent.begin(), sent.end(), s) != sent.end()) return;
+        sent.push_back(s);
+        switch (kind) {
+        case Event::TriggerEnter: m_scene.send_trigger_enter(target, other); break;
+        case Event::TriggerExit: m_scene.send_trigger_exit(target, other); break;
+        case Event::ContactEnter: m_scene.send_contact_enter(target, other); break;
+        }
+    };
+    // Looked up again before every delivery: a handler may have removed either side.
+    auto deliver_pair = [&](Event kind, std::uint64_t key) {
+        const unsigned ids[2] = {key_low(key), key_high(key)};
+        for (int side = 0; side < 2; ++side) {
+            for (int to_carrier = 0; to_carrier < 2; ++to_carrier) {
+                Impl::Entry* self = im.find(ids[side]);
+                Impl::Entry* other = im.find(ids[1 - side]);
+                if (!self || !other) return;
+                Object* target = &self->owner();
+                if (to_carrier) {
+                    if (self->kind != Impl::Kind::Carried || !self->carrier) continue;
+                    target = &self->carrier->object();
+                }
+                deliver(kind, *target, other->owner());
+            }
+        }
+    };
+    for (std::uint64_t k : exits) deliver_pair(Event::TriggerExit, k);
+    for (std::uint64_t k : enters) deliver_pair(Event::TriggerEnter, k);
+    for (std::uint64_t k : contacts) deliver_pair(Event::ContactEnter, k);
+}
+
+bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float max_distance, RaycastHit& hit,
+                           unsigned layer_mask, bool hit_triggers) {
+    const float len = glm::length(dir);
+    if (!(len > 1e-6f) || !(max_distance > 0.0f) || !std::isfinite(max_distance) || !std::isfinite(len)) return false;
+    m_impl->refresh();
+    const btVector3 from = to_bt(origin);
+    const btVector3 unit = to_bt(dir / len);
+    const btVector3 to = from + unit * max_distance;
+
+    struct Callback final : btCollisionWorld::RayResultCallback {
+        const Impl* im;
+        unsigned mask;
+        bool triggers;
+        btVector3 origin;
+        btVector3 normal{0, 0, 0};
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return im->accepts(proxy, mask, triggers, origin, 0);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override {
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            normal = world_normal ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.im = m_impl.get();
+    cb.mask = layer_mask;
+    cb.triggers = hit_triggers;
+    cb.origin = from;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m_impl->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    const btScalar d = cb.m_closestHitFraction * max_distance;
+    return m_impl->fill(hit, cb.m_collisionObject, from + unit * d, cb.normal, unit, d);
+}
+
+bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir, float max_distance,
+                               RaycastHit& hit, unsigned layer_mask, bool hit_triggers) {
+    const float len = glm::length(dir);
+    if (!(len > 1e-6f) || !(max_distance > 0.0f) || !(radius > 0.0f) || !std::isfinite(max_distance) ||
+        !std::isfinite(len) || !std::isfinite(radius))
+        return false;
+    m_impl->refresh();
+    const btVector3 from = to_bt(origin);
+    const btVector3 unit = to_bt(dir / len);
+
+    struct Callback final : btCollisionWorld::ConvexResultCallback {
+        const Impl* im;
+        unsigned mask;
+        bool triggers;
+        btVector3 origin;
+        btScalar radius;
+        const btCollisionObject* object = nullptr;
+        btVector3 point{0, 0, 0};
+        btVector3 normal{0, 0, 0};
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return im->accepts(proxy, mask, triggers, origin, radius);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world_normal) override {
+            m_closestHitFraction = r.m_hitFraction;
+            object = r.m_hitCollisionObject;
+            point = r.m_hitPointLocal;
+            normal = world_normal ? r.m_hitNormalLocal
+                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } cb;
+    cb.im = m_impl.get();
+    cb.mask = layer_mask;
+    cb.triggers = hit_triggers;
+    cb.origin = from;
+    cb.radius = radius;
+    const btSphereShape sphere(radius);
+    const btTransform start(btQuaternion::getIdentity(), from);
+    const btTransform end(btQuaternion::getIdentity(), from + unit * max_distance);
+    m_impl->world.convexSweepTest(&sphere, start, end, cb, 0);
+    if (!cb.object) return false;
+    return m_impl->fill(hit, cb.object, cb.point, cb.normal, unit, cb.m_closestHitFraction * max_distance);
+}
+
+// --- component side ----------------------------------------------------------
+
+void PhysicsWorld::add_collider(Collider& c) {
+    if (c.m_registered) return;
+    c.m_registered = true;
+    m_impl->colliders.push_back(&c);
+    m_impl->layout_dirty = true;
+}
+
+void PhysicsWorld::remove_collider(Collider& c) {
+    if (!c.m_registered) return;
+    c.m_registered = false;
+    Impl& im = *m_impl;
+    std::erase(im.colliders, &c);
+    im.erase(&c);
+    // A body that used it keeps its Bullet object until the next refresh, but
+    // must not point at the collider meanwhile.
+    for (auto& e : im.entries)
+        if (e->collider == &c) e->collider = nullptr;
+    im.layout_dirty = true;
+}
+
+void PhysicsWorld::collider_changed(Collider& c) {
+    if (!c.m_registered) return;
+    Impl& im = *m_impl;
+    im.refresh();
+    for (auto& e : im.entries)
+        if (e->collider == &c) {
+            // A collider that became a trigger may hand a body's shape to another one.
+            if (e->shape_params.trigger != c.is_trigger) im.layout_dirty = true;
+            im.sync(*e);
+        }
+}
+
+void PhysicsWorld::add_body(Rigidbody& rb) {
+    if (rb.m_registered) return;
+    rb.m_registered = true;
+    m_impl->bodies.push_back(&rb);
+    m_impl->layout_dirty = true;
+}
+
+void PhysicsWorld::remove_body(Rigidbody& rb) {
+    if (!rb.m_registered) return;
+    rb.m_registered = false;
+    Impl& im = *m_impl;
+    std::erase(im.bodies, &rb);
+    im.erase(&rb);
+    for (auto& e : im.entries)
+        if (e->carrier == &rb) e->carrier = nullptr;
+    im.layout_dirty = true;
+}
+
+void PhysicsWorld::body_settings_changed(Rigidbody& rb) {
+    if (!rb.m_registered) return;
+    m_impl->refresh();
+    if (Impl::Entry* e = m_impl->find(&rb)) m_impl->sync(*e);
+}
+
+Vec3 PhysicsWorld::body_velocity(const Rigidbody& rb, bool angular) {
+    m_impl->refresh();
+    const Impl::Entry* e = m_impl->find(&rb);
+    if (!e) return Vec3(0.0f);
+    const btRigidBody* body = e->rigid();
+    return to_vec(angular ? body->getAngularVelocity() : body->getLinearVelocity());
+}
+
+void PhysicsWorld::set_body_velocity(Rigidbody& rb, const Vec3& v, bool angular) {
+    m_impl->refresh();
+    Impl::Entry* e = m_impl->find(&rb);
+    if (!e || e->kind != Impl::Kind::Dynamic) return;
+    if (angular)
+        e->rigid()->setAngularVelocity(to_bt(v));
+    else
+        e->rigid()->setLinearVelocity(to_bt(v));
+}
+
+void PhysicsWorld::teleport_body(Rigidbody& rb) {
+    m_impl->refresh();
+    if (Impl::Entry* e = m_impl->find(&rb)) m_impl->place(*e);
+}
+
+void PhysicsWorld::add_body_force(Rigidbody& rb, const Vec3& f, ForceMode mode) {
+    m_impl->refresh();
+    Impl::Entry* e = m_impl->find(&rb);
+    if (!e || e->kind != Impl::Kind::Dynamic) return;
+    btRigidBody* body = e->rigid();
+    switch (mode) {
+    case ForceMode::Force: body->applyCentralForce(to_bt(f)); break;
+    case ForceMode::Acceleration: body->applyCentralForce(to_bt(f) * body->getMass()); break;
+    case ForceMode::Impulse: body->applyCentralImpulse(to_bt(f)); break;
+    case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + to_bt(f)); break;
+    }
+}
+
+} // namespace engine
