@@ -23,7 +23,7 @@ const std::map<std::string, Shape, std::less<>> k_verbs = {
     {"wait", {1, 1}},         {"click", {1, 1}},        {"press", {1, 2}},        {"release", {1, 2}},
     {"joystick", {2, 2}},     {"set-position", {4, 4}}, {"expect-scene", {1, 1}}, {"expect-int", {2, 2}},
     {"expect-float", {2, 3}}, {"expect-text", {1, 99}}, {"expect-active", {2, 2}}, {"expect-position", {4, 5}},
-    {"expect-log", {1, 99}},
+    {"expect-log", {1, 99}},     {"set-int", {2, 2}},
 };
 
 // Virtual buttons a scene can ask for; any other name is a key.
@@ -49,7 +49,7 @@ std::string check_numbers(const InputCommand& c) {
     };
     long n;
     if (c.verb == "wait" && (!to_int(c.args[0], n) || n < 0)) return "wait needs a whole number of frames";
-    if (c.verb == "expect-int" && !to_int(c.args[1], n)) return "expect-int needs a whole number";
+    if ((c.verb == "expect-int" || c.verb == "set-int") && !to_int(c.args[1], n)) return c.verb + " needs a whole number";
     if (c.verb == "joystick") return floats(0, 2);
     if (c.verb == "set-position" || c.verb == "expect-position") return floats(1, 5);
     if (c.verb == "expect-float") return floats(1, 3);
@@ -73,6 +73,32 @@ void for_each_component(const engine::Object& o, const std::function<void(T&)>& 
     for (const auto& ch : o.children()) for_each_component<T>(*ch, fn);
 }
 
+// Words split at blanks; "double quotes" keep blanks inside one word.
+bool split_words(const std::string& line, std::string& verb, std::vector<std::string>& args) {
+    std::vector<std::string> words;
+    std::string cur;
+    bool quoted = false, in_word = false;
+    for (const char ch : line) {
+        if (ch == '"') {
+            quoted = !quoted;
+            in_word = true;
+        } else if (!quoted && (ch == ' ' || ch == '\t')) {
+            if (in_word) words.push_back(cur);
+            cur.clear();
+            in_word = false;
+        } else {
+            cur += ch;
+            in_word = true;
+        }
+    }
+    if (quoted) return false;
+    if (in_word) words.push_back(cur);
+    if (words.empty()) return true;
+    verb = words.front();
+    args.assign(words.begin() + 1, words.end());
+    return true;
+}
+
 } // namespace
 
 bool parse_input_script(const std::string& file, std::vector<InputCommand>& out, std::string& error) {
@@ -86,11 +112,19 @@ bool parse_input_script(const std::string& file, std::vector<InputCommand>& out,
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
         InputCommand c;
         c.line = number;
-        if (!(words >> c.verb) || c.verb.front() == '#') continue;
-        for (std::string w; words >> w;) c.args.push_back(w);
+        if (!split_words(line, c.verb, c.args)) {
+            error = file + ":" + std::to_string(number) + ": unclosed quote";
+            return false;
+        }
+        if (c.verb.empty() || c.verb.front() == '#') continue;
+        // A button path often has blanks: click takes the whole rest of the line.
+        if (c.verb == "click" && c.args.size() > 1) {
+            std::string joined;
+            for (const auto& w : c.args) joined += (joined.empty() ? "" : " ") + w;
+            c.args = {joined};
+        }
         const auto it = k_verbs.find(c.verb);
         const std::string where = file + ":" + std::to_string(number) + ": ";
         if (it == k_verbs.end()) {
@@ -105,9 +139,7 @@ bool parse_input_script(const std::string& file, std::vector<InputCommand>& out,
             error = where + bad;
             return false;
         }
-        const auto first = line.find(c.args[0], line.find(c.verb) + c.verb.size());
-        c.rest = line.substr(first + c.args[0].size());
-        if (!c.rest.empty() && c.rest.front() == ' ') c.rest.erase(0, 1);
+        for (std::size_t i = 1; i < c.args.size(); ++i) c.rest += (i > 1 ? " " : "") + c.args[i];
         out.push_back(std::move(c));
     }
     return true;
@@ -141,6 +173,13 @@ bool apply_input_command(engine::Engine& e, const InputCommand& c, std::string& 
         if (!has || got != want)
             failure = "expected \"" + a[0] + "\" = " + a[1] + ", found " + (has ? std::to_string(got) : "no value");
         return failure.empty();
+    }
+    if (c.verb == "set-int") {
+        long v = 0;
+        to_int(a[1], v);
+        e.store().write_int(a[0], static_cast<int>(v));
+        e.store().flush();
+        return true;
     }
     if (c.verb == "expect-float") {
         const float tol = a.size() > 2 ? num(a[2]) : 1e-4f;

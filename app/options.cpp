@@ -35,6 +35,7 @@ const char* usage_text() {
            "                        release NAME           release it\n"
            "                        joystick X Y           set the on-screen joystick direction\n"
            "                        set-position PATH X Y Z  move an object\n"
+           "                        set-int KEY V          write a saved integer (and flush)\n"
            "                        expect-scene NAME      the active scene\n"
            "                        expect-int KEY V       a saved integer\n"
            "                        expect-float KEY V [TOL]  a saved float\n"

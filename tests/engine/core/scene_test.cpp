@@ -1,0 +1,169 @@
+#include "engine/core/scene.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/script.hpp"
+#include "engine/scene/registry.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Records every hook it receives, prefixed with its object's name.
+class Recorder final : public engine::Script {
+public:
+    engine::Object* partner = nullptr;
+    void awake() override { note("awake"); }
+    void on_enable() override { note("enable"); }
+    void start() override { note("start"); }
+    void update() override { note("update"); }
+    void late_update() override { note("late"); }
+    void fixed_update() override { note("fixed"); }
+    void on_disable() override { note("disable"); }
+    void on_destroy() override { note("destroy"); }
+
+    void wait_then(float seconds, std::string what) { start_routine(later(seconds, std::move(what))); }
+    void at_end_of_frame() { start_routine(end_of_frame()); }
+    void until(bool& flag) { start_routine(wait_flag(flag)); }
+
+private:
+    void note(const std::string& what) { journal().push_back(object().name() + ":" + what); }
+    engine::Routine later(float seconds, std::string what) {
+        co_await engine::WaitSeconds{seconds};
+        note(what);
+    }
+    engine::Routine end_of_frame() {
+        co_await engine::WaitEndOfFrame{};
+        note("end-of-frame");
+    }
+    engine::Routine wait_flag(bool& flag) {
+        co_await engine::WaitUntil{[&flag] { return flag; }};
+        note("flag");
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        h.engine().registry().add<Recorder>("Recorder").field("partner", &Recorder::partner);
+    }
+    std::vector<std::string> take() {
+        auto j = journal();
+        journal().clear();
+        return j;
+    }
+    Recorder& recorder(const std::string& path) { return *h.object(path).get<Recorder>(); }
+    test::Harness h;
+};
+
+TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
+    h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}]},
+                               {"name":"b","active":false,"components":[{"type":"Recorder"}]}]})");
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:awake", "a:enable"}));
+    h.frames(1);  // 1/60 s: no physics step yet
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:update", "a:late"}));
+    h.frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:fixed", "a:update", "a:late"}));
+    // An inactive object wakes on its first activation and starts before its next update.
+    h.object("b").set_active(true);
+    EXPECT_EQ(take(), (std::vector<std::string>{"b:awake", "b:enable"}));
+    h.object("b").set_active(false);
+    EXPECT_EQ(take(), (std::vector<std::string>{"b:disable"}));
+}
+
+TEST_F(SceneTest, RoutinesWaitAndEndWithTheirObject) {
+    h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}]},
+                               {"name":"b","components":[{"type":"Recorder"}]}]})");
+    h.frames(1);
+    take();
+    bool flag = false;
+    recorder("a").wait_then(0.5f, "half");
+    recorder("a").at_end_of_frame();
+    recorder("a").until(flag);
+    recorder("b").wait_then(0.5f, "never");
+    h.scene().destroy(h.object("b"));
+    h.frames(1);
+    auto j = take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "a:end-of-frame"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "b:destroy"), j.end());
+    h.seconds(0.4f);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "a:half"), 0);
+    h.seconds(0.2f);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "a:half"), 1);
+    flag = true;
+    h.frames(1);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "a:flag"), 1);
+    h.seconds(1.0f);
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "b:never"), 0);
+    EXPECT_EQ(h.scene().find("b"), nullptr);
+}
+
+TEST_F(SceneTest, DelayedDestroyAndFind) {
+    h.load_text(R"({"objects":[{"name":"root","tag":"T","children":[{"name":"kid","children":[{"name":"leaf"}]}]}]})");
+    EXPECT_EQ(h.scene().find("root/kid/leaf")->name(), "leaf");
+    EXPECT_EQ(h.scene().find("leaf")->path(), "root/kid/leaf");
+    EXPECT_EQ(h.scene().find("root/leaf"), nullptr);
+    EXPECT_EQ(h.scene().find_with_tag("T")->display_text(), "root (Object)");
+    h.scene().destroy(h.object("root/kid"), 1.0f);
+    h.seconds(0.9f);
+    EXPECT_NE(h.scene().find("root/kid"), nullptr);
+    h.seconds(0.2f);
+    EXPECT_EQ(h.scene().find("root/kid"), nullptr);
+    EXPECT_EQ(h.scene().find("leaf"), nullptr);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTheTemplateAndItsOwnReferences) {
+    h.load_text(R"({"objects":[
+        {"name":"other"},
+        {"name":"template","position":[1,2,0],"components":[{"type":"Recorder","partner":"/template/part"}],
+         "children":[{"name":"part"}]},
+        {"name":"outside","components":[{"type":"Recorder","partner":"/other"}]}]})");
+    take();
+    engine::Object* copy = h.scene().instantiate(h.object("template"), engine::Vec3(5, 0, 0), engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(take(), (std::vector<std::string>{"template:awake", "template:enable"}));
+    EXPECT_FLOAT_EQ(copy->transform().position().x, 5.0f);
+    // A reference into the template points into the copy; others stay.
+    EXPECT_EQ(copy->get<Recorder>()->partner, copy->find_child("part"));
+    engine::Object* copy2 = h.scene().instantiate(h.object("outside"));
+    EXPECT_EQ(copy2->get<Recorder>()->partner, &h.object("other"));
+}
+
+TEST_F(SceneTest, SetParentKeepsTheWorldPlace) {
+    h.load_text(R"({"objects":[{"name":"lift","position":[10,5,0],"rotation":[0,90,0]},{"name":"bear","position":[11,6,0]}]})");
+    engine::Object& bear = h.object("bear");
+    bear.set_parent(&h.object("lift"));
+    EXPECT_TRUE(engine::nearly_equal(bear.transform().position(), {11, 6, 0}));
+    h.object("lift").transform().set_position({20, 5, 0});
+    EXPECT_NEAR(bear.transform().position().x, 21.0f, 1e-4f);
+    bear.set_parent(nullptr);
+    EXPECT_NEAR(bear.transform().position().x, 21.0f, 1e-4f);
+    EXPECT_EQ(h.scene().find("bear"), &bear);
+}
+
+TEST_F(SceneTest, SceneLoadEndsTheOldSceneAtTheEndOfTheFrame) {
+    h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}]}]})");
+    h.frames(1);
+    recorder("a").wait_then(0.1f, "late");
+    h.engine().load_scene("MENU");
+    h.engine().load_scene("LEVEL");  // the last request of a frame wins
+    take();
+    h.frames(1);
+    auto j = take();
+    EXPECT_NE(std::find(j.begin(), j.end(), "a:update"), j.end());
+    EXPECT_NE(std::find(j.begin(), j.end(), "a:destroy"), j.end());
+    EXPECT_EQ(h.scene().name(), "LEVEL");
+    h.seconds(0.5f);
+    EXPECT_TRUE(journal().empty());
+}
+
+} // namespace

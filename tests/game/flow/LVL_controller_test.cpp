@@ -1,0 +1,141 @@
+#include "game/flow/LVL_controller.hpp"
+
+#include "engine/store/store.hpp"
+#include "game/player/life_script.hpp"
+#include "game/services/manual_review.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using game::LVL_controller;
+
+class LvlControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h.load("MENU");
+        h.frames(1);
+    }
+    LVL_controller& controller() { return *h.object("LVL_controller").get<LVL_controller>(); }
+    test::Harness h;
+};
+
+TEST_F(LvlControllerTest, FreshInstallCreatesSceneIntAndCheckLevelLoadsNothing) {
+    EXPECT_TRUE(h.store().exists("scene_int"));
+    EXPECT_EQ(h.store().read_int("scene_int"), 0);
+    controller().check_level();
+    EXPECT_FALSE(h.engine().pending_scene().has_value());
+}
+
+TEST_F(LvlControllerTest, LevelNumbering) {
+    EXPECT_EQ(LVL_controller::scene_name_for(1), "LVL_01");
+    EXPECT_EQ(LVL_controller::scene_name_for(18), "LVL_18");
+    EXPECT_EQ(LVL_controller::scene_name_for(19), "REWARDS");
+    for (int n : {0, 20, -1, 99}) EXPECT_EQ(LVL_controller::scene_name_for(n), "") << n;
+}
+
+struct PanelCase {
+    int level;
+    const char* key;
+    int value;  // -1: absent
+    const char* scene;
+};
+
+class PanelRules : public LvlControllerTest, public ::testing::WithParamInterface<PanelCase> {};
+
+TEST_P(PanelRules, PanelLevelsNeedTheirPanel) {
+    const auto& c = GetParam();
+    if (c.value >= 0) h.store().write_int(c.key, c.value);
+    const std::string op = "scene_" + std::string(c.level < 10 ? "0" : "") + std::to_string(c.level);
+    auto* type = h.engine().registry().find("LVL_controller");
+    type->operation(op)->call(controller(), {});
+    h.frames(1);
+    EXPECT_EQ(h.scene().name(), c.scene);
+    if (std::string(c.scene).starts_with("LVL_")) {
+        EXPECT_EQ(h.store().read_int("scene_int"), c.level);
+        EXPECT_EQ(LVL_controller::scene_int, c.level);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelRules,
+                         ::testing::Values(PanelCase{7, "panel1", -1, "LEVEL"}, PanelCase{7, "panel1", 1, "LVL_07"},
+                                           PanelCase{7, "panel1", 2, "MENU"}, PanelCase{8, "panel1", -1, "LVL_08"},
+                                           PanelCase{13, "panel2", 0, "LEVEL"}, PanelCase{13, "panel2", 1, "LVL_13"},
+                                           PanelCase{1, "panel1", -1, "LVL_01"}));
+
+TEST_F(LvlControllerTest, RewardsWritesTwentyAndCheckLevelThereLoadsNothing) {
+    controller().rewards();
+    h.frames(1);
+    EXPECT_EQ(h.scene().name(), "REWARDS");
+    EXPECT_EQ(h.store().read_int("scene_int"), 20);
+    h.frames(1);
+    EXPECT_EQ(LVL_controller::scene_int, 20);
+    controller().check_level();
+    EXPECT_FALSE(h.engine().pending_scene().has_value());
+}
+
+TEST_F(LvlControllerTest, ClaimRewardCountsToSixThenStaysSilent) {
+    for (int press = 1; press <= 8; ++press) controller().claim_reward();
+    EXPECT_EQ(h.store().read_int("exit"), 6);
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(h.log().count("COUNT: " + std::to_string(n)), 1) << n;
+    EXPECT_EQ(h.log().count("COUNT: "), 6);
+}
+
+TEST_F(LvlControllerTest, RateusOpensTheStoreOrWarnsOnAnEmptyAddress) {
+    controller().store_link.clear();
+    controller().Rateus();
+    EXPECT_TRUE(h.log().contains("Unable to open URL"));
+    EXPECT_FALSE(h.store().exists("review"));
+    EXPECT_FALSE(game::manual_review::go_review);
+    controller().store_link = "https://example.org/bearblade";
+    controller().Rateus();
+    EXPECT_TRUE(h.log().contains("https://example.org/bearblade"));
+    EXPECT_EQ(h.store().read_int("review"), 1);
+    EXPECT_TRUE(game::manual_review::go_review);
+}
+
+TEST_F(LvlControllerTest, ReviveControlsRaiseTheirFlagAndReloadTheLevel) {
+    LVL_controller::scene_int = 12;
+    controller().medic_klik();
+    EXPECT_TRUE(game::life_script::klik_medic);
+    h.frames(1);
+    EXPECT_EQ(h.scene().name(), "LVL_12");
+    LVL_controller::scene_int = 0;
+    h.object("LVL_controller").get<LVL_controller>()->watchads_klik();
+    EXPECT_TRUE(game::life_script::klik_watchads);
+    EXPECT_FALSE(h.engine().pending_scene().has_value());
+}
+
+struct BackKeyCase {
+    float second_press;  // seconds after the first; < 0: no second press
+    bool quits;
+};
+
+class BackKey : public LvlControllerTest, public ::testing::WithParamInterface<BackKeyCase> {};
+
+TEST_P(BackKey, DoublePressWithinHalfASecondQuits) {
+    auto press = [&] {
+        h.engine().input().begin_frame();
+        h.engine().input().press_key("Escape");
+        h.engine().frame(test::Harness::k_frame);
+        h.engine().input().release_key("Escape");
+    };
+    press();
+    EXPECT_TRUE(h.active("Canvas/DoubleExit"));
+    EXPECT_FALSE(h.engine().quit_requested());
+    if (GetParam().second_press >= 0.0f) {
+        h.seconds(GetParam().second_press);
+        press();
+    }
+    h.frames(1);
+    EXPECT_EQ(h.engine().quit_requested(), GetParam().quits);
+    h.seconds(0.6f);
+    EXPECT_FALSE(h.active("Canvas/DoubleExit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BackKey,
+                         ::testing::Values(BackKeyCase{0.4f, true}, BackKeyCase{0.0f, true}, BackKeyCase{0.6f, false},
+                                           BackKeyCase{-1.0f, false}));
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "tests/support/harness.hpp"
+#include "tests/support/run_game.hpp"
+#include "tests/support/test_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+class Runner : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string data() { return (m_dir / "data").string(); }
+    std::string input(const std::string& text) {
+        const auto file = m_dir / ("input" + std::to_string(m_inputs++) + ".txt");
+        std::ofstream(file) << text;
+        return file.string();
+    }
+    std::filesystem::path m_dir = test::make_temp_dir("runner");
+    int m_inputs = 0;
+};
+
+TEST_F(Runner, MenuToLevelSevenScenario) {
+    const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "menu_to_lvl07.txt";
+    const auto run = test::run_game({"--headless", "--scene", "MENU", "--input", script.string(), "--data-dir", data()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(Runner, FramesSeedAndSavedProgressAcrossRuns) {
+    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "5", "--seed", "9", "--data-dir", data(),
+                               "--input", input("wait 2\nclick Canvas/Button claim\nclick Canvas/Button claim\n")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("COUNT: 2"), std::string::npos);
+    EXPECT_NE(run.output.find("frames: 5"), std::string::npos);
+    run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 2\n")});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST_F(Runner, FailedExpectationsNameTheLine) {
+    const auto run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input",
+                                     input("# comment\n\nexpect-scene LEVEL\n")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find(":3: expected scene LEVEL, the scene is MENU"), std::string::npos) << run.output;
+}
+
+TEST_F(Runner, QuitEndsTheRun) {
+    const auto run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--frames", "1000", "--input",
+                                     input("wait 2\npress Escape\nwait 1\nrelease Escape\nwait 1\npress Escape\nwait 5\n")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("(quit)"), std::string::npos) << run.output;
+}
+
+struct BadArgs {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST_F(Runner, BadArgumentsAndInputFilesExitWithTwo) {
+    const std::vector<BadArgs> cases = {
+        {{"--bogus"}, "unknown option \"--bogus\""},
+        {{"--headless", "--frames", "ten"}, "--frames needs a whole number"},
+        {{"--headless", "--scene"}, "--scene needs a value"},
+        {{"--headless", "--input", input("jump now\n")}, ":1: unknown command \"jump\""},
+        {{"--headless", "--input", input("wait\n")}, ":1: wrong number of arguments for wait"},
+        {{"--headless", "--input", input("wait 1\njoystick left 0\n")}, ":2: \"left\" is not a number"},
+        {{"--headless", "--input", (m_dir / "missing.txt").string()}, "cannot be read"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--data-dir", data()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = test::run_game(args);
+        EXPECT_EQ(run.status, 2) << c.message << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    }
+    const auto help = test::run_game({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const char* option : {"--headless", "--scene", "--frames", "--input", "--data-dir", "--seed", "--screenshot"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+TEST_F(Runner, AMissingSceneIsAnErrorNotACrash) {
+    const auto run = test::run_game({"--headless", "--scene", "NOPE", "--data-dir", data()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("Scene \"NOPE\" not loaded"), std::string::npos) << run.output;
+}
+
+} // namespace
