@@ -1,8 +1,112 @@
 #include "app/windowed_run.hpp"
 
-#include <cstdio>
+#include "app/input_script.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+#include "engine/window/game_window.hpp"
 
-int run_windowed(const RunOptions&, engine::Engine&) {
-    std::fputs("bearblade: the window is not built yet; use --headless\n", stderr);
-    return 1;
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Peak resident memory of this process in MB, from the kernel's own count.
+double peak_memory_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// Scripted input, the same file the headless run reads: waits count frames.
+class Script {
+public:
+    bool load(const std::string& file, std::string& error) {
+        m_file = file;
+        return file.empty() || parse_input_script(file, m_commands, error);
+    }
+    // Applies the commands due before this frame; false when one fails.
+    bool before_frame(engine::Engine& engine, long frame) {
+        if (m_wait > 0) {
+            --m_wait;
+            return true;
+        }
+        while (m_next < m_commands.size()) {
+            const InputCommand& c = m_commands[m_next++];
+            if (c.verb == "wait") {
+                m_wait = std::stol(c.args[0]);
+                if (m_wait == 0) continue;
+                --m_wait;
+                return true;
+            }
+            std::string failure;
+            if (!apply_input_command(engine, c, failure)) {
+                std::fprintf(stderr, "bearblade: %s:%d: %s (frame %ld)\n", m_file.c_str(), c.line, failure.c_str(), frame);
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    std::string m_file;
+    std::vector<InputCommand> m_commands;
+    std::size_t m_next = 0;
+    long m_wait = 0;
+};
+
+} // namespace
+
+int run_windowed(const RunOptions& options, engine::Engine& engine) {
+    Script script;
+    std::string error;
+    if (!script.load(options.input_file, error)) {
+        std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+        return 2;
+    }
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.vsync = !options.no_vsync && options.screenshot.empty();
+    settings.fixed_frame_time = !options.screenshot.empty();
+    settings.screenshot_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
+
+    engine::GameWindow window(engine, settings);
+    if (!window.open(error)) {
+        std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+        return 1;
+    }
+    // A screenshot is of frame N (the first frame by default); --frames alone
+    // runs N frames and reports how fast they went.
+    const long limit = options.frames.value_or(options.screenshot.empty() ? 0 : 1);
+    long frames = 0;
+    auto first_frame = std::chrono::steady_clock::now();
+    while (!window.done() && (limit == 0 || frames < limit)) {
+        window.poll_events();
+        if (!script.before_frame(engine, frames)) return 1;
+        const bool counted = !window.paused();
+        window.advance();
+        window.render();
+        frames += counted ? 1 : 0;
+        if (!options.screenshot.empty() && frames == limit && !window.save_screenshot(options.screenshot, error)) {
+            std::fprintf(stderr, "bearblade: screenshot: %s\n", error.c_str());
+            return 1;
+        }
+        window.present();
+        if (frames == 1 && counted && limit > 0) {
+            first_frame = std::chrono::steady_clock::now();
+            std::puts("first frame presented");
+            std::fflush(stdout);
+        }
+    }
+    if (limit > 0) {
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first_frame).count();
+        const double fps = frames > 1 && seconds > 0.0 ? static_cast<double>(frames - 1) / seconds : 0.0;
+        std::printf("frames: %ld, %.2f fps after the first, peak memory %.1f MB%s\n", frames, fps, peak_memory_mb(),
+                    engine.quit_requested() ? " (quit)" : "");
+    }
+    return 0;
 }

@@ -1,0 +1,82 @@
+#include "engine/render/gl_handles.hpp"
+
+#include <vector>
+
+namespace engine {
+
+void delete_buffer(GLuint id) { glDeleteBuffers(1, &id); }
+void delete_vertex_array(GLuint id) { glDeleteVertexArrays(1, &id); }
+void delete_texture(GLuint id) { glDeleteTextures(1, &id); }
+void delete_program(GLuint id) { glDeleteProgram(id); }
+
+namespace {
+
+GLuint compile(GLenum kind, const char* source, std::string& error) {
+    const GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len) + 1);
+        glGetShaderInfoLog(s, len, nullptr, log.data());
+        error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+} // namespace
+
+GlProgram link_program(const char* vertex_source, const char* fragment_source, std::string& error) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex_source, error);
+    if (!vs) return {};
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment_source, error);
+    if (!fs) {
+        glDeleteShader(vs);
+        return {};
+    }
+    GlProgram p(glCreateProgram());
+    glAttachShader(p.get(), vs);
+    glAttachShader(p.get(), fs);
+    glLinkProgram(p.get());
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p.get(), GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint len = 0;
+        glGetProgramiv(p.get(), GL_INFO_LOG_LENGTH, &len);
+        std::vector<char> log(static_cast<std::size_t>(len) + 1);
+        glGetProgramInfoLog(p.get(), len, nullptr, log.data());
+        error = std::string("shader link: ") + log.data();
+        return {};
+    }
+    return p;
+}
+
+GlTexture upload_rgba(int width, int height, const void* pixels, bool mipmaps) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    GlTexture t(id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    return t;
+}
+
+} // namespace engine

@@ -1,0 +1,214 @@
+#include "engine/render/ui_renderer.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/joystick.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/view/layout.hpp"
+#include "engine/view/ui_layout.hpp"
+#include "engine/view/ui_pointer.hpp"
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+const char* const k_ui_vs = R"(#version 330 core
+layout(location = 0) in vec2 a_corner;
+uniform mat3 u_xform;
+uniform vec2 u_origin;
+uniform vec2 u_size;
+uniform vec2 u_screen;
+out vec2 v_local;
+out vec2 v_uv;
+void main() {
+    v_local = a_corner * u_size;
+    v_uv = vec2(a_corner.x, 1.0 - a_corner.y);
+    vec2 p = (u_xform * vec3(u_origin + v_local, 1.0)).xy;
+    gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const k_ui_fs = R"(#version 330 core
+in vec2 v_local;
+in vec2 v_uv;
+uniform vec2 u_size;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform bool u_textured;
+uniform int u_shape;
+uniform float u_radius;
+out vec4 frag;
+void main() {
+    vec4 c = u_color;
+    if (u_textured) c *= texture(u_texture, v_uv);
+    vec2 half_size = u_size * 0.5;
+    vec2 p = v_local - half_size;
+    float d = -1.0;
+    if (u_shape == 1) {
+        float r = min(u_radius, min(half_size.x, half_size.y));
+        vec2 q = abs(p) - half_size + vec2(r);
+        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    } else if (u_shape == 2) {
+        float k = min(half_size.x, half_size.y);
+        d = (length(p / max(half_size, vec2(1e-4))) - 1.0) * k;
+    }
+    // Edges soften over about one pixel, whatever the scale.
+    float aa = max(fwidth(d), 1e-4);
+    c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+    if (c.a <= 0.0) discard;
+    frag = c;
+}
+)";
+
+// Window pixels per unit of the element's own frame.
+float unit_scale(const UiElement& e) {
+    return std::sqrt(std::abs(e.to_window[0][0] * e.to_window[1][1] - e.to_window[0][1] * e.to_window[1][0]));
+}
+
+} // namespace
+
+bool UiRenderer::init(std::string& error) {
+    m_program = link_program(k_ui_vs, k_ui_fs, error);
+    if (!m_program) return false;
+    const GLuint p = m_program.get();
+    m_u = {glGetUniformLocation(p, "u_xform"),   glGetUniformLocation(p, "u_origin"),
+           glGetUniformLocation(p, "u_size"),    glGetUniformLocation(p, "u_screen"),
+           glGetUniformLocation(p, "u_color"),   glGetUniformLocation(p, "u_textured"),
+           glGetUniformLocation(p, "u_shape"),   glGetUniformLocation(p, "u_radius")};
+    GLuint id = 0;
+    glGenVertexArrays(1, &id);
+    m_vao = GlVertexArray(id);
+    glBindVertexArray(id);
+    glGenBuffers(1, &id);
+    m_vbo = GlBuffer(id);
+    glBindBuffer(GL_ARRAY_BUFFER, id);
+    const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiRenderer::set_clip(const UiFrame& frame, int clip) {
+    if (clip == m_clip) return;
+    m_clip = clip;
+    if (clip < 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    const UiClip& c = frame.clips[static_cast<std::size_t>(clip)];
+    glEnable(GL_SCISSOR_TEST);
+    const Vec2 lo = glm::floor(c.min), hi = glm::ceil(c.max);
+    glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y), static_cast<GLsizei>(std::max(0.0f, hi.x - lo.x)),
+              static_cast<GLsizei>(std::max(0.0f, hi.y - lo.y)));
+}
+
+void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
+    if (q.color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
+    glUniformMatrix3fv(m_u.xform, 1, GL_FALSE, glm::value_ptr(to_window));
+    glUniform2fv(m_u.origin, 1, glm::value_ptr(q.origin));
+    glUniform2fv(m_u.size, 1, glm::value_ptr(q.size));
+    glUniform4fv(m_u.color, 1, glm::value_ptr(q.color));
+    glUniform1i(m_u.textured, q.texture != 0);
+    glUniform1i(m_u.shape, static_cast<int>(q.shape));
+    glUniform1f(m_u.radius, q.radius);
+    if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    ++m_draw_calls;
+}
+
+void UiRenderer::text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size,
+                      bool bold, const std::string& align, const Vec4& color) {
+    const int px = static_cast<int>(std::lround(font_size * e.pixel_scale));
+    const TextCache::Align a = align == "left"    ? TextCache::Align::Left
+                               : align == "right" ? TextCache::Align::Right
+                                                  : TextCache::Align::Center;
+    const TextCache::Label* label = m_text.get(s, px, bold, static_cast<int>(size.x * unit), a);
+    if (!label) return;
+    Quad q;
+    q.size = Vec2(static_cast<float>(label->width), static_cast<float>(label->height)) / unit;
+    q.origin.y = origin.y + (size.y - q.size.y) * 0.5f;
+    q.origin.x = a == TextCache::Align::Left    ? origin.x
+                 : a == TextCache::Align::Right ? origin.x + size.x - q.size.x
+                                                : origin.x + (size.x - q.size.x) * 0.5f;
+    q.color = color;
+    q.texture = label->texture;
+    quad(e.to_window, q);
+}
+
+void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer) {
+    const Object& o = *e.object;
+    const float unit = unit_scale(e);
+    if (unit <= 1e-6f) return;
+    set_clip(frame, e.clip);
+    const Button* button = o.get<Button>();
+    const Joystick* joystick = o.get<Joystick>();
+    const float corner = 18.0f * e.pixel_scale / unit;
+
+    if (const Image* image = o.get<Image>(); image && image->enabled()) {
+        Quad q;
+        q.size = e.size;
+        q.color = image->color;
+        if (button && button->enabled()) {
+            switch (pointer.look(frame, *button)) {
+            case UiPointer::Look::Normal: q.color *= button->normal_color; break;
+            case UiPointer::Look::Hover: q.color *= button->hover_color; break;
+            case UiPointer::Look::Pressed: q.color *= button->pressed_color; break;
+            case UiPointer::Look::Disabled: q.color *= button->disabled_color; break;
+            }
+        }
+        if (image->override_picture()) q.texture = m_textures.picture(image->override_picture());
+        else if (!image->picture_file.empty()) q.texture = m_textures.file(image->picture_file, false);
+        q.shape = image->shape == "circle" ? Shape::Circle : image->shape == "rounded" ? Shape::Rounded : Shape::Rect;
+        q.radius = corner;
+        quad(e.to_window, q);
+    } else if (joystick && joystick->enabled()) {
+        quad(e.to_window, {Vec2(0.0f), e.size, Vec4(1.0f, 1.0f, 1.0f, 0.22f), 0, Shape::Circle, 0.0f});
+    }
+
+    if (const Window* w = o.get<Window>(); w && w->enabled()) {
+        const float bar = std::min(e.size.y, w->bar_height * e.pixel_scale / unit);
+        const Vec2 origin(0.0f, e.size.y - bar);
+        quad(e.to_window, {origin, Vec2(e.size.x, bar), w->bar_color, 0, Shape::Rounded, corner});
+        if (!w->title.empty())
+            text(e, unit, origin, Vec2(e.size.x, bar), w->title, w->title_size, true, "center", w->title_color);
+    }
+
+    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty())
+        text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->color);
+
+    if (joystick && joystick->enabled()) {
+        const float knob = 0.45f * std::min(e.size.x, e.size.y);
+        const Vec2 travel = joystick->direction() * (joystick->range * e.pixel_scale / unit);
+        const Vec2 centre = e.size * 0.5f + travel;
+        quad(e.to_window, {centre - Vec2(knob * 0.5f), Vec2(knob), Vec4(1.0f, 1.0f, 1.0f, 0.7f), 0, Shape::Circle, 0.0f});
+    }
+}
+
+void UiRenderer::draw(const UiFrame& frame, const UiPointer& pointer) {
+    m_draw_calls = 0;
+    m_clip = -2;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_program.get());
+    glUniform2fv(m_u.screen, 1, glm::value_ptr(frame.window_size));
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(m_vao.get());
+    for (const UiElement& e : frame.elements) element(frame, e, pointer);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    m_text.end_frame();
+    m_textures.end_frame();
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/render/gl_handles.hpp"
+#include "engine/render/text_cache.hpp"
+#include "engine/render/texture_cache.hpp"
+
+#include <string>
+
+namespace engine {
+
+struct UiFrame;
+struct UiElement;
+class UiPointer;
+
+// The screen-space pass: for every laid-out element, in order, its image
+// (tinted by its button's look), window title bar, text and joystick knob,
+// clipped by the scroll views around it.
+class UiRenderer {
+public:
+    UiRenderer(TextureCache& textures, TextCache& text) : m_textures(textures), m_text(text) {}
+    bool init(std::string& error);
+    void draw(const UiFrame& frame, const UiPointer& pointer);
+    int draw_calls() const { return m_draw_calls; }
+
+private:
+    enum class Shape { Rect = 0, Rounded = 1, Circle = 2 };
+    struct Quad {
+        Vec2 origin{0.0f};
+        Vec2 size{0.0f};
+        Vec4 color{1.0f};
+        GLuint texture = 0;
+        Shape shape = Shape::Rect;
+        float radius = 0.0f;
+    };
+
+    void element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer);
+    void text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size,
+              bool bold, const std::string& align, const Vec4& color);
+    void quad(const glm::mat3& to_window, const Quad& q);
+    void set_clip(const UiFrame& frame, int clip);
+
+    TextureCache& m_textures;
+    TextCache& m_text;
+    GlProgram m_program;
+    GlVertexArray m_vao;
+    GlBuffer m_vbo;
+    int m_clip = -2;
+    int m_draw_calls = 0;
+
+    struct Uniforms {
+        GLint xform, origin, size, screen, color, textured, shape, radius;
+    } m_u{};
+};
+
+} // namespace engine

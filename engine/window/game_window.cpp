@@ -1,0 +1,236 @@
+#include "engine/window/game_window.hpp"
+
+#include "engine/audio/mixer_audio.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/render/font_files.hpp"
+#include "engine/render/scene_renderer.hpp"
+#include "engine/render/text_cache.hpp"
+#include "engine/render/texture_cache.hpp"
+#include "engine/render/ui_renderer.hpp"
+#include "engine/window/sdl_url_opener.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace engine {
+
+namespace {
+constexpr float k_max_frame_time = 0.1f;
+constexpr float k_fixed_frame_time = 1.0f / 60.0f;
+} // namespace
+
+GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engine), m_settings(std::move(settings)) {}
+
+GameWindow::~GameWindow() {
+    m_engine.set_audio(nullptr);
+    m_engine.set_url_opener(nullptr);
+    m_audio.reset();
+    m_ui_renderer.reset();
+    m_scene_renderer.reset();
+    m_text.reset();
+    m_textures.reset();
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    if (m_window) SDL_DestroyWindow(m_window);
+    if (m_ttf) TTF_Quit();
+    if (m_sdl) {
+        IMG_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+}
+
+bool GameWindow::open(std::string& error) {
+    std::string font_error;
+    const auto fonts = find_fonts(font_error);
+    if (!fonts) {
+        error = font_error;
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("Cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    m_sdl = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (TTF_Init() != 0) {
+        error = std::string("Cannot start the font renderer: ") + TTF_GetError();
+        return false;
+    }
+    m_ttf = true;
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(m_settings.width, 64), std::max(m_settings.height, 64),
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        error = std::string("Cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        error = std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    if (SDL_GL_SetSwapInterval(m_settings.vsync ? 1 : 0) != 0 && m_settings.vsync)
+        m_engine.log().warning(std::string("Vertical sync is not available: ") + SDL_GetError());
+
+    m_textures = std::make_unique<TextureCache>(m_engine.log(), m_engine.asset_dir());
+    m_text = std::make_unique<TextCache>(*fonts);
+    if (!m_text->check(error)) return false;
+    m_scene_renderer = std::make_unique<SceneRenderer>(*m_textures);
+    m_ui_renderer = std::make_unique<UiRenderer>(*m_textures, *m_text);
+    if (!m_scene_renderer->init(error) || !m_ui_renderer->init(error)) {
+        error = "Cannot build the shaders: " + error;
+        return false;
+    }
+
+    auto mixer = std::make_unique<MixerAudio>(m_engine.log(), m_engine.asset_dir() / "sounds");
+    std::string audio_error;
+    if (mixer->open(audio_error)) {
+        m_audio = std::move(mixer);
+    } else {
+        m_engine.log().message("No sound device (" + audio_error + "): playing silently");
+        m_audio = std::make_unique<SilentAudio>();
+    }
+    m_engine.set_audio(m_audio.get());
+    m_url_opener = std::make_unique<SdlUrlOpener>(m_engine.log());
+    m_engine.set_url_opener(m_url_opener.get());
+    m_last_tick = SDL_GetPerformanceCounter();
+    return true;
+}
+
+glm::ivec2 GameWindow::pixel_size() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {w, h};
+}
+
+Vec2 GameWindow::to_window_points(Vec2 pixel) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    const Vec2 pixels(pixel_size());
+    const Vec2 per_pixel = pixels.x > 0 && pixels.y > 0 ? Vec2(w, h) / pixels : Vec2(1.0f);
+    return Vec2(pixel.x * per_pixel.x, (pixels.y - pixel.y) * per_pixel.y);
+}
+
+bool GameWindow::done() const { return m_close || m_engine.quit_requested(); }
+
+void GameWindow::poll_events() {
+    m_engine.input().begin_frame();
+    const Vec2 pixels(pixel_size());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    // Input meets the interface as this frame's scene has it now.
+    if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, pixels);
+    else m_ui = UiFrame{pixels, {}, {}};
+    m_pointer.sync(m_ui);
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        SdlInput::Actions a;
+        m_input.handle(e, m_engine.input(), m_pointer, m_ui, pixels, Vec2(w, h), a);
+        if (a.close) m_close = true;
+        if (a.toggle_fullscreen) {
+            const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        if (a.screenshot) m_f12 = true;
+        if (m_settings.fixed_frame_time) continue;
+        if (a.focus_lost && !m_paused) {
+            m_paused = true;
+            m_input.release_all(m_engine.input());
+            m_pointer.reset();
+        }
+        if (a.focus_gained) m_paused = false;
+    }
+    m_input.drive_joysticks(m_ui, m_engine.input(), m_pointer);
+}
+
+void GameWindow::advance() {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const float real = static_cast<float>(static_cast<double>(now - m_last_tick) /
+                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+    m_last_tick = now;
+    if (m_paused) {
+        // Nothing moves; don't spin while waiting for the focus to return.
+        SDL_WaitEventTimeout(nullptr, 50);
+        return;
+    }
+    const float dt = m_settings.fixed_frame_time ? k_fixed_frame_time : std::min(real, k_max_frame_time);
+    const Scene* before = m_engine.scene();
+    const bool change = m_engine.pending_scene().has_value();
+    m_engine.frame(dt);
+    // Presses on the old scene's buttons must not land on the new one's.
+    if (change || m_engine.scene() != before) m_pointer.reset();
+}
+
+void GameWindow::render() {
+    const glm::ivec2 size = pixel_size();
+    m_scene_renderer->draw(m_engine.scene(), size);
+    if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, Vec2(size));
+    else m_ui = UiFrame{Vec2(size), {}, {}};
+    m_ui_renderer->draw(m_ui, m_pointer);
+    if (m_f12) save_f12_screenshot();
+}
+
+void GameWindow::save_f12_screenshot() {
+    m_f12 = false;
+    char stamp[32];
+    const std::time_t t = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    const auto file = m_settings.screenshot_dir / (std::string("screenshot-") + stamp + ".png");
+    std::string error;
+    std::error_code ec;
+    std::filesystem::create_directories(m_settings.screenshot_dir, ec);
+    if (save_screenshot(file, error)) m_engine.log().message("Screenshot saved: " + file.string());
+    else m_engine.log().warning("Screenshot not saved: " + error);
+}
+
+bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string& error) const {
+    const glm::ivec2 size = pixel_size();
+    if (size.x <= 0 || size.y <= 0) {
+        error = "the window has no area";
+        return false;
+    }
+    const std::size_t row = static_cast<std::size_t>(size.x) * 4;
+    std::vector<std::uint8_t> pixels(row * static_cast<std::size_t>(size.y));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows run bottom to top; a picture's top to bottom. Alpha is opaque.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    for (int y = 0; y < size.y; ++y) {
+        const std::uint8_t* src = pixels.data() + row * static_cast<std::size_t>(size.y - 1 - y);
+        std::uint8_t* dst = flipped.data() + row * static_cast<std::size_t>(y);
+        std::copy(src, src + row, dst);
+        for (std::size_t x = 3; x < row; x += 4) dst[x] = 255;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(flipped.data(), size.x, size.y, 32, static_cast<int>(row),
+                                                        SDL_PIXELFORMAT_ABGR8888);
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
+    if (!ok) error = "cannot write " + file.string() + ": " + IMG_GetError();
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+void GameWindow::present() { SDL_GL_SwapWindow(m_window); }
+
+} // namespace engine

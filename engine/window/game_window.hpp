@@ -1,0 +1,95 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/view/ui_layout.hpp"
+#include "engine/view/ui_pointer.hpp"
+#include "engine/window/sdl_input.hpp"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+class Scene;
+class AudioBackend;
+class UrlOpener;
+class TextureCache;
+class TextCache;
+class SceneRenderer;
+class UiRenderer;
+
+struct WindowSettings {
+    std::string title = "Bearblade";
+    int width = 1280;
+    int height = 720;
+    bool vsync = true;
+    // Every frame advances 1/60 s whatever the clock says, and the game keeps
+    // running without focus: repeatable screenshots and tests.
+    bool fixed_frame_time = false;
+    // Where F12 puts its pictures.
+    std::filesystem::path screenshot_dir;
+};
+
+// The game in a window: SDL events into the engine's input and user
+// interface, one engine frame, then the 3D and UI passes. A frame is
+// poll_events(), advance(), render(), present(); callers may act in between
+// (scripted input, screenshots).
+class GameWindow {
+public:
+    GameWindow(Engine& engine, WindowSettings settings);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+    ~GameWindow();
+
+    // Window, GL 3.3 context, font, sound and URL opening. False with one
+    // clear message when the platform cannot start; no sound device is not a
+    // failure.
+    bool open(std::string& error);
+
+    // Starts a frame: new key states, the layout pointer input sees, events.
+    void poll_events();
+    // One engine frame of real time (at most 0.1 s), unless paused without focus.
+    void advance();
+    void render();
+    // What render() drew, as a PNG.
+    bool save_screenshot(const std::filesystem::path& file, std::string& error) const;
+    void present();
+
+    // The window was closed or the game asked to quit.
+    bool done() const;
+    bool paused() const { return m_paused; }
+    glm::ivec2 pixel_size() const;
+    // The user interface as laid out for the last input or render.
+    const UiFrame& ui() const { return m_ui; }
+    // A point in window pixels (y up) in SDL's window coordinates (y down).
+    Vec2 to_window_points(Vec2 pixel) const;
+
+private:
+    void save_f12_screenshot();
+
+    Engine& m_engine;
+    WindowSettings m_settings;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_sdl = false;
+    bool m_ttf = false;
+    std::unique_ptr<AudioBackend> m_audio;
+    std::unique_ptr<UrlOpener> m_url_opener;
+    std::unique_ptr<TextureCache> m_textures;
+    std::unique_ptr<TextCache> m_text;
+    std::unique_ptr<SceneRenderer> m_scene_renderer;
+    std::unique_ptr<UiRenderer> m_ui_renderer;
+    SdlInput m_input;
+    UiPointer m_pointer;
+    UiFrame m_ui;
+    bool m_close = false;
+    bool m_paused = false;
+    bool m_f12 = false;
+    std::uint64_t m_last_tick = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/window/sdl_input.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/input/input.hpp"
+#include "engine/ui/joystick.hpp"
+#include "engine/view/ui_layout.hpp"
+#include "engine/view/ui_pointer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr float k_stick_dead_zone = 0.2f;
+
+// Fingers get ids of zero and up; the mouse is -1.
+UiPointer::PointerId finger_id(const SDL_TouchFingerEvent& f) {
+    return static_cast<UiPointer::PointerId>(f.fingerId) & INT64_MAX;
+}
+
+float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
+    return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
+}
+
+} // namespace
+
+SdlInput::~SdlInput() {
+    for (SDL_GameController* p : m_pads) SDL_GameControllerClose(p);
+}
+
+void SdlInput::key(Input& input, const std::string& name, bool down) {
+    if (down) {
+        if (m_held_keys.insert(name).second) input.press_key(name);
+    } else if (m_held_keys.erase(name)) {
+        input.release_key(name);
+    }
+}
+
+void SdlInput::button(Input& input, const std::string& name, bool down) {
+    if (down) {
+        if (m_held_buttons.insert(name).second) input.press_button(name);
+    } else if (m_held_buttons.erase(name)) {
+        input.release_button(name);
+    }
+}
+
+void SdlInput::release_all(Input& input) {
+    for (const auto& k : m_held_keys) input.release_key(k);
+    for (const auto& b : m_held_buttons) input.release_button(b);
+    m_held_keys.clear();
+    m_held_buttons.clear();
+}
+
+void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, const UiFrame& frame, Vec2 pixels,
+                      Vec2 points, Actions& actions) {
+    const Vec2 per_point = points.x > 0 && points.y > 0 ? pixels / points : Vec2(1.0f);
+    auto mouse_at = [&](int x, int y) {
+        return Vec2(static_cast<float>(x) * per_point.x, pixels.y - static_cast<float>(y) * per_point.y);
+    };
+    auto finger_at = [&](float x, float y) { return Vec2(x * pixels.x, pixels.y - y * pixels.y); };
+
+    switch (e.type) {
+    case SDL_QUIT: actions.close = true; break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) actions.focus_lost = true;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) actions.focus_gained = true;
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) pointer.set_hover(std::nullopt);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.repeat) break;
+        const SDL_Keycode k = e.key.keysym.sym;
+        if (down && k == SDLK_F11) actions.toggle_fullscreen = true;
+        if (down && k == SDLK_F12) actions.screenshot = true;
+        const char* name = SDL_GetKeyName(k);
+        if (name && *name) key(input, name, down);
+        if (k == SDLK_SPACE) button(input, "Jump", down);
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) m_pads.push_back(p);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(m_pads, [&](SDL_GameController* p) {
+            if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) != e.cdevice.which) return false;
+            SDL_GameControllerClose(p);
+            return true;
+        });
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) button(input, "Jump", down);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) key(input, "Escape", down);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        pointer.set_hover(mouse_at(e.motion.x, e.motion.y));
+        pointer.move(frame, UiPointer::k_mouse, mouse_at(e.motion.x, e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) pointer.down(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
+        else pointer.up(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const float notches = static_cast<float>(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            pointer.wheel(frame, mouse_at(x, y), notches);
+        }
+        break;
+    case SDL_FINGERDOWN: pointer.down(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERMOTION: pointer.move(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERUP: pointer.up(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
+    default: break;
+    }
+}
+
+Vec2 SdlInput::stick() const {
+    Vec2 best(0.0f);
+    for (SDL_GameController* p : m_pads) {
+        // SDL's stick y grows downward.
+        const Vec2 s(axis(p, SDL_CONTROLLER_AXIS_LEFTX), -axis(p, SDL_CONTROLLER_AXIS_LEFTY));
+        if (glm::length(s) > glm::length(best)) best = s;
+    }
+    return glm::length(best) < k_stick_dead_zone ? Vec2(0.0f) : best;
+}
+
+void SdlInput::drive_joysticks(const UiFrame& frame, const Input& input, const UiPointer& pointer) {
+    auto held = [&](const char* a, const char* b) { return input.key_held(a) || input.key_held(b); };
+    const Vec2 keys(static_cast<float>(held("Right", "D")) - static_cast<float>(held("Left", "A")),
+                    static_cast<float>(held("Up", "W")) - static_cast<float>(held("Down", "S")));
+    const Vec2 pad = stick();
+    std::set<const Joystick*> steered;
+    for (const UiElement& e : frame.elements) {
+        Joystick* j = e.object->get<Joystick>();
+        if (!j || !j->active_and_enabled()) continue;
+        const Vec2 d = pointer.drag(*j).value_or(keys != Vec2(0.0f) ? keys : pad);
+        // Steered now or last frame (so letting go returns it to rest).
+        if (d != Vec2(0.0f) || m_steered.contains(j) || pointer.drag(*j)) j->set_direction(d);
+        if (d != Vec2(0.0f) || pointer.drag(*j)) steered.insert(j);
+    }
+    m_steered = std::move(steered);
+}
+
+} // namespace engine
