@@ -14,7 +14,7 @@ using game::life_script;
 // is no player and touches both.
 const std::string k_hazards = test::level_fixture(R"(
     {"name": "Fire", "prefab": "fire", "position": [6, 0, 0]},
-    {"name": "DeathZone", "prefab": "death_zone", "position": [-6, 0.5, 0]},
+    {"name": "DeathZone", "prefab": "death_zone", "position": [-6, 0.02, 0]},
     {"name": "Crate", "position": [6, 3, 0], "components": [
         {"type": "Rigidbody"}, {"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}]},
     {"name": "Crate2", "position": [-6, 3, 0], "components": [
