@@ -1,0 +1,20 @@
+#include "game/player/ThirdPersonInput.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/ui/joystick.hpp"
+#include "game/player/ThirdPersonCharacter.hpp"
+#include "game/player/ThirdPersonUserControl.hpp"
+
+namespace game {
+
+void ThirdPersonInput::start() { control = object().get<ThirdPersonUserControl>(); }
+
+void ThirdPersonInput::update() {
+    if (!leftJoyStick || !control) return;
+    // Only the horizontal push is used: the character lives in a plane.
+    control->Hinput = leftJoyStick->direction().x;
+    if (control->Hinput < 0.0f) ThirdPersonCharacter::kanan = false;
+    else if (control->Hinput > 0.0f) ThirdPersonCharacter::kanan = true;
+}
+
+} // namespace game

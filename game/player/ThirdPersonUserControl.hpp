@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/script.hpp"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class ThirdPersonCharacter;
+
+// Gathers the player's requests (horizontal input, jump, crouch), turns them
+// into a camera-relative move each physics step and hands it to the motor.
+// Jumps from the on-screen control are limited by a counter.
+class ThirdPersonUserControl final : public engine::Script {
+public:
+    bool m_Jump = false;
+    float Hinput = 0.0f;
+    // Nothing writes it; a scene may give it a fixed value.
+    float Vinput = 0.0f;
+    int jump_int = 0;
+    bool crouch = false;
+
+    void start() override;
+    void update() override;
+    void fixed_update() override;
+
+    void lompat();
+    engine::Routine zero_jump();
+    void pressed_crouch();
+    void release_crouch();
+
+private:
+    ThirdPersonCharacter* m_Character = nullptr;
+    engine::Transform* m_Cam = nullptr;
+    engine::Vec3 m_CamForward{0.0f};
+    engine::Vec3 m_Move{0.0f};
+};
+
+} // namespace game
