@@ -1,0 +1,64 @@
+#include "engine/anim/animator.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/joystick.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/run_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class LevelOneRun : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    test::GameRun run(const std::string& input) {
+        return test::run_game({"--headless", "--scene", "LVL_01", "--data-dir", (m_dir / "data").string(), "--input",
+                               input});
+    }
+    std::filesystem::path m_dir = test::make_temp_dir("lvl01");
+};
+
+TEST_F(LevelOneRun, RunsRightAndJumpsOntoTheLedge) {
+    const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "lvl01_run_jump.txt";
+    const auto result = run(script.string());
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST_F(LevelOneRun, WithoutTheJumpTheLedgeStopsTheBear) {
+    const auto input = m_dir / "input.txt";
+    std::ofstream(input) << "wait 30\njoystick 1 0\nwait 120\nexpect-position /Player 5.6 0 0 0.1\n";
+    const auto result = run(input.string());
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+// The level's crouch control, the prefab's crouch state and the low ceiling (x 18 to 24) together.
+TEST(LevelOne, CrouchControlTakesTheBearUnderTheLowCeiling) {
+    test::Harness h;
+    h.load("LVL_01");
+    engine::Object& bear = h.object("Player");
+    bear.transform().set_position({15.0f, 0.0f, 0.0f});
+    h.frames(20);
+    auto& crouch = *h.object("Canvas/Crouch").get<engine::Button>();
+    auto& capsule = *bear.get<engine::CapsuleCollider>();
+    auto& anim = *bear.get<engine::Animator>();
+    ASSERT_TRUE(crouch.press());
+    h.object("Canvas/Joystick").get<engine::Joystick>()->set_direction({1.0f, 0.0f});
+    for (int i = 0; i < 300 && bear.transform().position().x < 20.0f; ++i) h.frames(1);
+    EXPECT_GT(bear.transform().position().x, 20.0f) << "crouched, the bear fits under";
+    EXPECT_FLOAT_EQ(capsule.height, 1.5f);
+    EXPECT_TRUE(anim.current_state_is("Crouching"));
+
+    ASSERT_TRUE(crouch.release());
+    h.frames(5);
+    EXPECT_FLOAT_EQ(capsule.height, 1.5f) << "no headroom yet";
+    for (int i = 0; i < 300 && bear.transform().position().x < 25.0f; ++i) h.frames(1);
+    h.frames(10);
+    EXPECT_FLOAT_EQ(capsule.height, 1.8f);
+    EXPECT_TRUE(anim.current_state_is("Grounded"));
+}
+
+} // namespace
