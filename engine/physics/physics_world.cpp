@@ -138,7 +138,7 @@ struct PhysicsWorld::Impl {
 
         Object& owner() const { return collider ? collider->object() : body->object(); }
         bool trigger() const { return collider && collider->is_trigger; }
-        btRigidBody* rigid() const { return btRigidBody::upcast(object.get()); }
+        btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
     };
 
     // Attached colliders never meet the body that carries them.
@@ -176,9 +176,9 @@ struct PhysicsWorld::Impl {
     // Sorted by id: ids only grow and entries are appended.
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<const Component*, Entry*> by_component;
-    // Registered components, in the order they came.
-    std::vector<Collider*> colliders;
-    std::vector<Rigidbody*> bodies;
+    // Registered colliders and bodies, in the order they came: new entries
+    // take their ids in this order.
+    std::vector<Component*> registered;
     bool layout_dirty = false;
     unsigned next_id = 1;
     std::vector<std::uint64_t> overlaps;
@@ -222,13 +222,14 @@ struct PhysicsWorld::Impl {
         if (!layout_dirty) return;
         layout_dirty = false;
         std::unordered_set<const Component*> wanted;
-        for (Rigidbody* rb : bodies) {
-            if (first_body(rb->object()) != rb) continue;
-            Collider* main = main_collider(rb->object());
-            ensure(*rb, main, rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr);
-            wanted.insert(rb);
-        }
-        for (Collider* c : colliders) {
+        for (Component* comp : registered) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
+                if (first_body(rb->object()) != rb) continue;
+                ensure(*rb, main_collider(rb->object()), rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr);
+                wanted.insert(rb);
+                continue;
+            }
+            auto* c = static_cast<Collider*>(comp);
             Rigidbody* carrier = carrier_of(c->object());
             if (carrier && &carrier->object() == &c->object() && main_collider(c->object()) == c) continue;
             ensure(*c, c, carrier ? Kind::Carried : Kind::Static, carrier);
@@ -707,7 +708,7 @@ bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir
 void PhysicsWorld::add_collider(Collider& c) {
     if (c.m_registered) return;
     c.m_registered = true;
-    m_impl->colliders.push_back(&c);
+    m_impl->registered.push_back(&c);
     m_impl->layout_dirty = true;
 }
 
@@ -715,7 +716,7 @@ void PhysicsWorld::remove_collider(Collider& c) {
     if (!c.m_registered) return;
     c.m_registered = false;
     Impl& im = *m_impl;
-    std::erase(im.colliders, &c);
+    std::erase(im.registered, &c);
     im.erase(&c);
     // A body that used it keeps its Bullet object until the next refresh, but
     // must not point at the collider meanwhile.
@@ -739,7 +740,7 @@ void PhysicsWorld::collider_changed(Collider& c) {
 void PhysicsWorld::add_body(Rigidbody& rb) {
     if (rb.m_registered) return;
     rb.m_registered = true;
-    m_impl->bodies.push_back(&rb);
+    m_impl->registered.push_back(&rb);
     m_impl->layout_dirty = true;
 }
 
@@ -747,7 +748,7 @@ void PhysicsWorld::remove_body(Rigidbody& rb) {
     if (!rb.m_registered) return;
     rb.m_registered = false;
     Impl& im = *m_impl;
-    std::erase(im.bodies, &rb);
+    std::erase(im.registered, &rb);
     im.erase(&rb);
     for (auto& e : im.entries)
         if (e->carrier == &rb) e->carrier = nullptr;

@@ -1,0 +1,430 @@
+#include "engine/physics/physics_world.hpp"
+
+#include "engine/core/script.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Object;
+using engine::Vec3;
+
+std::vector<std::string>& journal() {
+    static std::vector<std::string> j;
+    return j;
+}
+
+// Writes "target enter other" lines, and can remove its own object when entered.
+class Probe final : public engine::Script {
+public:
+    enum class React { Nothing, DestroySelf, DeactivateSelf };
+    React on_enter = React::Nothing;
+
+    void on_trigger_enter(Object& other) override {
+        note("enter", other);
+        if (on_enter == React::DestroySelf) scene().destroy(object());
+        if (on_enter == React::DeactivateSelf) object().set_active(false);
+    }
+    void on_trigger_exit(Object& other) override { note("exit", other); }
+    void on_contact_enter(Object& other) override { note("contact", other); }
+
+private:
+    void note(const char* what, Object& other) {
+        journal().push_back(object().name() + " " + what + " " + other.name());
+    }
+};
+
+using Lines = std::vector<std::string>;
+
+class PhysicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal().clear();
+        h.engine().registry().add<Probe>("Probe");
+    }
+    Lines take() {
+        Lines j = journal();
+        journal().clear();
+        return j;
+    }
+    engine::PhysicsWorld& world() { return *engine::physics_world(h.scene()); }
+    // One physics step per call.
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) h.engine().frame(engine::Time::k_fixed_delta);
+    }
+    test::Harness h;
+};
+
+constexpr const char* k_ground =
+    R"({"name":"ground","position":[0,0,0],"components":[{"type":"BoxCollider","size":[20,1,20]}]})";
+constexpr const char* k_probed_ground =
+    R"({"name":"ground","position":[0,0,0],"components":[{"type":"BoxCollider","size":[20,1,20]},{"type":"Probe"}]})";
+
+std::string scene(std::initializer_list<std::string> objects) {
+    std::string s = R"({"objects":[)";
+    bool first = true;
+    for (const auto& o : objects) {
+        if (!first) s += ",";
+        s += o;
+        first = false;
+    }
+    return s + "]}";
+}
+
+TEST_F(PhysicsTest, FallingBodyLandsOnStaticBoxAndReportsOneContact) {
+    h.load_text(scene({k_probed_ground, R"({"name":"ball","position":[0,4,0],"components":[
+        {"type":"Rigidbody","mass":2},{"type":"SphereCollider","radius":0.5},{"type":"Probe"}]})"}));
+    steps(150);
+    const Object& ball = h.object("ball");
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
+    EXPECT_NEAR(ball.get<engine::Rigidbody>()->velocity().y, 0.0f, 0.05f);
+    EXPECT_EQ(take(), (Lines{"ground contact ball", "ball contact ground"}));
+}
+
+TEST_F(PhysicsTest, ContactEnterAgainAfterEachBounceApart) {
+    h.load_text(scene({k_probed_ground, R"({"name":"ball","position":[0,1.5,0],"components":[
+        {"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.5},{"type":"Probe"}]})"}));
+    auto& rb = *h.object("ball").get<engine::Rigidbody>();
+    for (int round = 0; round < 2; ++round) {
+        rb.set_velocity({0, -5, 0});
+        steps(30);
+        EXPECT_EQ(take(), (Lines{"ground contact ball", "ball contact ground"})) << "round " << round;
+        rb.set_velocity({0, 5, 0});
+        steps(20);
+        EXPECT_EQ(take(), Lines{});
+    }
+}
+
+// A sphere crossing the x axis through a trigger at the origin.
+struct CrossingCase {
+    const char* name;
+    const char* trigger;  // components of the trigger object
+    const char* mover;    // components of the moving object
+    Vec3 lane;            // y and z of the mover's path
+    bool kinematic_by_transform;
+    Lines expected;
+};
+
+class TriggerCrossing : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(TriggerCrossing, EntersAndExitsOnceOnRealShapes) {
+    const CrossingCase& c = GetParam();
+    const std::string lane = "[-4," + std::to_string(c.lane.y) + "," + std::to_string(c.lane.z) + "]";
+    h.load_text(scene({std::string(R"({"name":"zone","components":[)") + c.trigger + R"(,{"type":"Probe"}]})",
+                       std::string(R"({"name":"mover","position":)") + lane + R"(,"components":[)" + c.mover +
+                           R"(,{"type":"Probe"}]})"}));
+    Object& mover = h.object("mover");
+    if (!c.kinematic_by_transform) mover.get<engine::Rigidbody>()->set_velocity({4, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+        if (c.kinematic_by_transform) mover.transform().set_position(mover.transform().position() + Vec3(0.08f, 0, 0));
+        steps(1);
+    }
+    EXPECT_GT(mover.transform().position().x, 3.5f);
+    EXPECT_EQ(take(), c.expected);
+}
+
+const Lines k_through = {"zone enter mover", "mover enter zone", "zone exit mover", "mover exit zone"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, TriggerCrossing,
+    ::testing::Values(
+        CrossingCase{"DynamicThroughBox", R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
+                     R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2})",
+                     {0, 0, 0}, false, k_through},
+        CrossingCase{"KinematicMovedByScript", R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
+                     R"({"type":"Rigidbody","is_kinematic":true},{"type":"CapsuleCollider","radius":0.2,"height":1})",
+                     {0, 0, 0}, true, k_through},
+        CrossingCase{"TriggerOnTheMover", R"({"type":"BoxCollider","size":[2,2,2]})",
+                     R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2,"is_trigger":true})",
+                     {0, 0, 0}, false, k_through},
+        // The lane runs through the corner of the sphere's bounding box, 1.27 from
+        // its centre: the bounds overlap, the shapes never do.
+        CrossingCase{"PastSphereCornerNoEvent", R"({"type":"SphereCollider","radius":1,"is_trigger":true})",
+                     R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2})",
+                     {0, 0.9f, 0.9f}, false, {}},
+        // Two static shapes never meet, even when one is moved.
+        CrossingCase{"StaticMovedByScriptNoEvent", R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
+                     R"({"type":"SphereCollider","radius":0.2})", {0, 0, 0}, true, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two triggers overlap the spot where a body appears; the body removes itself
+// in its first trigger handler.
+class RemovedInHandler : public PhysicsTest, public ::testing::WithParamInterface<Probe::React> {};
+
+TEST_P(RemovedInHandler, SendsNothingMoreAndLeavesNoPairs) {
+    h.load_text(scene({
+        R"({"name":"a","components":[{"type":"BoxCollider","size":[2,2,2],"is_trigger":true},{"type":"Probe"}]})",
+        R"({"name":"b","components":[{"type":"SphereCollider","radius":1.5,"is_trigger":true},{"type":"Probe"}]})",
+        R"({"name":"body","position":[0,0.2,0],"components":[
+            {"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.3},{"type":"Probe"}]})"}));
+    h.object("body").get<Probe>()->on_enter = GetParam();
+    steps(1);
+    // Pairs go in creation order: (a, body) first; after the body's own handler
+    // removed it, neither it nor b hears anything about it.
+    EXPECT_EQ(take(), (Lines{"a enter body", "body enter a"}));
+    EXPECT_EQ(world().body_count(), 2u);
+    steps(5);
+    EXPECT_EQ(take(), Lines{});
+    if (GetParam() == Probe::React::DeactivateSelf) {
+        // Back inside both volumes: a fresh pair, so fresh enters.
+        h.object("body").get<Probe>()->on_enter = Probe::React::Nothing;
+        h.object("body").set_active(true);
+        steps(1);
+        EXPECT_EQ(take(), (Lines{"a enter body", "body enter a", "b enter body", "body enter b"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, RemovedInHandler,
+                         ::testing::Values(Probe::React::DestroySelf, Probe::React::DeactivateSelf),
+                         [](const auto& info) {
+                             return info.param == Probe::React::DestroySelf ? std::string("Destroyed")
+                                                                            : std::string("Deactivated");
+                         });
+
+TEST_F(PhysicsTest, DestroyedBodyIsGoneFromWorldAndQueries) {
+    h.load_text(scene({k_ground, R"({"name":"crate","position":[0,3,0],"components":[
+        {"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
+    steps(1);
+    EXPECT_EQ(world().body_count(), 2u);
+    h.scene().destroy(h.object("crate"));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.object->name(), "ground");
+    steps(3);
+    EXPECT_EQ(world().body_count(), 1u);
+}
+
+class QueryTest : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        // A wall on layer 3, a trigger volume above the ground, and a standing capsule.
+        h.load_text(scene({k_ground,
+                           R"({"name":"wall","layer":3,"position":[5,2,0],"components":[{"type":"BoxCollider","size":[1,4,4]}]})",
+                           R"({"name":"mist","position":[0,3,0],"components":[{"type":"BoxCollider","size":[2,1,2],"is_trigger":true}]})",
+                           R"({"name":"bear","position":[-5,0.5,0],"components":[{"type":"Rigidbody","use_gravity":false},
+                               {"type":"CapsuleCollider","height":2,"radius":0.5,"center":[0,1,0]}]})"}));
+    }
+    engine::RaycastHit hit;
+};
+
+TEST_F(QueryTest, RaycastReportsPointNormalDistanceObject) {
+    ASSERT_TRUE(world().raycast({0, 6, 0}, {0, -2, 0}, 10, hit));
+    EXPECT_EQ(hit.object->name(), "ground");
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+
+    ASSERT_TRUE(world().raycast({0, 2, 0}, {1, 0, 0}, 10, hit));
+    EXPECT_EQ(hit.object->name(), "wall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-4f);
+
+    EXPECT_FALSE(world().raycast({0, 2, 0}, {1, 0, 0}, 4.4f, hit)) << "beyond the distance";
+    EXPECT_FALSE(world().raycast({0, 2, 0}, {0, 0, 0}, 10, hit)) << "no direction";
+}
+
+TEST_F(QueryTest, LayerMaskAndTriggersSelectWhatIsHit) {
+    EXPECT_FALSE(world().raycast({0, 2, 0}, {1, 0, 0}, 10, hit, ~(1u << 3)));
+    EXPECT_TRUE(world().raycast({0, 2, 0}, {1, 0, 0}, 10, hit, 1u << 3));
+    EXPECT_FALSE(world().raycast({0, 2, 0}, {1, 0, 0}, 10, hit, 1u << 0));
+
+    ASSERT_TRUE(world().raycast({0, 6, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object->name(), "ground") << "triggers are passed by default";
+    ASSERT_TRUE(world().raycast({0, 6, 0}, {0, -1, 0}, 10, hit, ~0u, true));
+    EXPECT_EQ(hit.object->name(), "mist");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+
+    ASSERT_TRUE(world().sphere_cast({0, 6, 0}, 0.5f, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.object->name(), "ground");
+    ASSERT_TRUE(world().sphere_cast({0, 6, 0}, 0.5f, {0, -1, 0}, 10, hit, ~0u, true));
+    EXPECT_EQ(hit.object->name(), "mist");
+}
+
+TEST_F(QueryTest, SphereCastReportsContactAndTravel) {
+    ASSERT_TRUE(world().sphere_cast({0, 6, 0}, 0.5f, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 5.0f, 1e-2f);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-2f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+    ASSERT_TRUE(world().sphere_cast({0, 2, 0}, 0.5f, {1, 0, 0}, 10, hit));
+    EXPECT_EQ(hit.object->name(), "wall");
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-2f);
+    EXPECT_NEAR(hit.normal.x, -1.0f, 1e-3f);
+}
+
+TEST_F(QueryTest, CollidersAroundTheOriginAreNotHit) {
+    // The ground ray of a standing character starts inside its own capsule.
+    ASSERT_TRUE(world().raycast({-5, 0.6f, 0}, {0, -1, 0}, 0.3f, hit));
+    EXPECT_EQ(hit.object->name(), "ground");
+    EXPECT_NEAR(hit.distance, 0.1f, 1e-3f);
+    // The headroom cast starts inside it too, and touching the ground.
+    EXPECT_FALSE(world().sphere_cast({-5, 0.75f, 0}, 0.25f, {0, 1, 0}, 1.75f, hit));
+    ASSERT_TRUE(world().sphere_cast({0, 0.75f, 0}, 0.25f, {0, 1, 0}, 3, hit, ~0u, true));
+    EXPECT_EQ(hit.object->name(), "mist");
+}
+
+TEST_F(QueryTest, CapsuleResizedAtRunTimeIsSeenAtOnce) {
+    auto& capsule = *h.object("bear").get<engine::CapsuleCollider>();
+    ASSERT_TRUE(world().raycast({-5, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    capsule.set_height(capsule.height / 1.2f);
+    capsule.set_center(capsule.center / 1.2f);
+    ASSERT_TRUE(world().raycast({-5, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.point.y, 0.5f + 2.0f / 1.2f, 1e-3f);
+    // A field written directly counts from the next step.
+    capsule.radius = 0.25f;
+    steps(1);
+    EXPECT_FALSE(world().raycast({-5.4f, 5, 0}, {0, -1, 0}, 4.4f, hit));
+}
+
+TEST_F(PhysicsTest, ObjectScaleAppliesToShapes) {
+    h.load_text(scene({R"({"name":"post","position":[0,0,0],"scale":[1,4,1],"components":[
+        {"type":"BoxCollider","size":[1,1,1],"center":[0,0.5,0]}]})"}));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 4.0f, 1e-3f);
+    h.object("post").transform().set_local_scale({1, 2, 1});
+    steps(1);
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 2.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, BodyMovedByScriptFollowsBeforeTheStep) {
+    h.load_text(scene({R"({"name":"crate","position":[0,0,0],"components":[
+        {"type":"Rigidbody","use_gravity":false},{"type":"BoxCollider"}]})"}));
+    Object& crate = h.object("crate");
+    crate.get<engine::Rigidbody>()->set_velocity({1, 0, 0});
+    steps(1);
+    EXPECT_NEAR(crate.transform().position().x, 0.02f, 1e-5f);
+    crate.transform().set_position({10, 0, 0});
+    steps(1);
+    EXPECT_NEAR(crate.transform().position().x, 10.02f, 1e-5f) << "moved, and kept its velocity";
+    crate.get<engine::Rigidbody>()->set_position({-3, 1, 0});
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({-3, 5, 0}, {0, -1, 0}, 10, hit)) << "seen by queries at once";
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ChildBodyRidesItsMovingParent) {
+    // A lift with no body of its own carries a dynamic crate and a static step.
+    h.load_text(scene({R"({"name":"lift","children":[
+        {"name":"crate","position":[0,1,0],"components":[{"type":"Rigidbody","use_gravity":false},{"type":"BoxCollider"}]},
+        {"name":"step","position":[3,0,0],"components":[{"type":"BoxCollider"}]}]})"}));
+    Object& lift = h.object("lift");
+    for (int i = 1; i <= 10; ++i) {
+        lift.transform().set_position({0, 0.1f * i, 0});
+        steps(1);
+    }
+    EXPECT_NEAR(h.object("lift/crate").transform().position().y, 2.0f, 1e-4f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    ASSERT_TRUE(world().raycast({3, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, ChildTriggerOfABodyReportsToItselfAndTheBody) {
+    h.load_text(scene({
+        R"({"name":"ledge","position":[3,1.6,0],"components":[{"type":"BoxCollider","size":[1,1,1]},{"type":"Probe"}]})",
+        R"({"name":"bear","position":[0,0,0],"components":[{"type":"Rigidbody","use_gravity":false},
+            {"type":"CapsuleCollider","height":1,"radius":0.3,"center":[0,0.5,0]},{"type":"Probe"}],
+           "children":[{"name":"hand","position":[0.5,1.2,0],"components":[
+            {"type":"SphereCollider","radius":0.2,"is_trigger":true},{"type":"Probe"}]}]})"}));
+    h.object("bear").get<engine::Rigidbody>()->set_velocity({2, 0, 0});
+    steps(50);
+    // The hand reaches the ledge, the bear's own capsule passes under it.
+    EXPECT_EQ(take(), (Lines{"ledge enter hand", "hand enter ledge", "bear enter ledge"}));
+}
+
+TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirRules) {
+    h.load_text(scene({R"({"name":"crate","components":[
+        {"type":"Rigidbody","mass":2,"use_gravity":false},{"type":"BoxCollider"}]})"}));
+    auto& rb = *h.object("crate").get<engine::Rigidbody>();
+    struct Case {
+        engine::ForceMode mode;
+        float expected;
+    };
+    for (const Case c : {Case{engine::ForceMode::Force, 10 / 2.0f * 0.02f}, Case{engine::ForceMode::Acceleration, 10 * 0.02f},
+                         Case{engine::ForceMode::Impulse, 10 / 2.0f}, Case{engine::ForceMode::VelocityChange, 10}}) {
+        rb.set_velocity({0, 0, 0});
+        rb.add_force({10, 0, 0}, c.mode);
+        steps(1);
+        EXPECT_NEAR(rb.velocity().x, c.expected, 1e-4f) << "mode " << static_cast<int>(c.mode);
+    }
+    steps(1);
+    EXPECT_NEAR(rb.velocity().x, 10, 1e-4f) << "a force lasts one step";
+}
+
+TEST_F(PhysicsTest, GravityAndRotationLock) {
+    h.load_text(scene({R"({"name":"free","components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})",
+                       R"({"name":"floating","position":[5,0,0],"components":[
+                           {"type":"Rigidbody","use_gravity":false},{"type":"BoxCollider"}]})"}));
+    world().set_gravity({0, -20, 0});
+    EXPECT_EQ(world().gravity(), Vec3(0, -20, 0));
+    auto& free = *h.object("free").get<engine::Rigidbody>();
+    free.set_freeze_rotation(true, true, true);
+    free.set_angular_velocity({0, 0, 5});
+    auto& floating = *h.object("floating").get<engine::Rigidbody>();
+    floating.set_angular_velocity({0, 0, 5});
+    steps(10);
+    EXPECT_NEAR(free.velocity().y, -20 * 0.2f, 1e-3f);
+    EXPECT_EQ(h.object("free").transform().rotation(), engine::Quat(1, 0, 0, 0));
+    EXPECT_EQ(floating.velocity(), Vec3(0.0f));
+    EXPECT_GT(glm::angle(h.object("floating").transform().rotation()), 0.5f);
+    floating.set_use_gravity(true);
+    steps(1);
+    EXPECT_NEAR(floating.velocity().y, -20 * 0.02f, 1e-4f);
+}
+
+std::vector<std::uint32_t> pile_run() {
+    test::Harness h;
+    std::string objects = R"({"objects":[)" + std::string(k_ground);
+    for (int i = 0; i < 12; ++i) {
+        const bool box = i % 2 == 0;
+        objects += R"(,{"name":"b)" + std::to_string(i) + R"(","position":[)" + std::to_string(0.13f * (i % 3)) + "," +
+                   std::to_string(1.2f + 1.1f * i) + "," + std::to_string(0.07f * (i % 4)) +
+                   R"(],"rotation":[0,)" + std::to_string(17 * i) + R"(,10],"components":[{"type":"Rigidbody"},)" +
+                   (box ? R"({"type":"BoxCollider"})" : R"({"type":"CapsuleCollider","height":1.5,"radius":0.4})") +
+                   "]}";
+    }
+    h.load_text(objects + "]}");
+    h.frames(240);
+    std::vector<std::uint32_t> bits;
+    for (int i = 0; i < 12; ++i) {
+        const auto& t = h.object("b" + std::to_string(i)).transform();
+        for (float f : {t.position().x, t.position().y, t.position().z, t.rotation().x, t.rotation().w})
+            bits.push_back(std::bit_cast<std::uint32_t>(f));
+    }
+    return bits;
+}
+
+TEST(PhysicsDeterminism, SameSceneSameResultBitForBit) { EXPECT_EQ(pile_run(), pile_run()); }
+
+TEST_F(PhysicsTest, SceneFileFieldsAreChecked) {
+    h.load_text(scene({R"({"name":"bear","components":[
+        {"type":"Rigidbody","mass":3,"is_kinematic":true,"freeze_rotation_x":true,"linear_damping":0.5},
+        {"type":"CapsuleCollider","height":1.8,"radius":0.4,"center":[0,0.9,0],"is_trigger":false,"friction":0}]})"}));
+    const auto& rb = *h.object("bear").get<engine::Rigidbody>();
+    EXPECT_EQ(rb.mass, 3);
+    EXPECT_TRUE(rb.is_kinematic && rb.freeze_rotation_x && !rb.freeze_rotation_y);
+    const auto& cap = *h.object("bear").get<engine::CapsuleCollider>();
+    EXPECT_EQ(cap.height, 1.8f);
+    EXPECT_EQ(cap.center, Vec3(0, 0.9f, 0));
+
+    const auto doc = nlohmann::json::parse(scene({R"({"name":"x","components":[{"type":"SphereCollider","radius":"big"}]})"}));
+    EXPECT_FALSE(h.engine().load_scene_document("BAD", doc));
+    EXPECT_NE(h.log().entries().back().text.find("SphereCollider.radius"), std::string::npos)
+        << h.log().entries().back().text;
+    EXPECT_EQ(h.scene().name(), "TEST") << "the running scene stays";
+}
+
+} // namespace
