@@ -182,8 +182,7 @@ TEST_F(MotorTest, VirtualJumpButtonIsNotCounted) {
 TEST_F(MotorTest, AirJumpAddsSixteenUpAndThreeToTheLastPushedSide) {
     for (const bool right : {true, false}) {
         load();
-        joystick(right ? 0.05f : -0.05f, 0.0f);  // inside the dead zone: reads 0, kanan untouched
-        ThirdPersonCharacter::kanan = right;
+        ThirdPersonCharacter::kanan = right;  // the joystick at rest keeps it
         control().lompat();
         step(10);
         const Vec3 before = velocity();
@@ -333,6 +332,19 @@ TEST_F(MotorTest, TurnsAroundToRunLeft) {
     EXPECT_NEAR(player().transform().forward().x, -1.0f, 1e-3f);
     EXPECT_NEAR(velocity().x, -5.0f, 0.1f);
     EXPECT_FALSE(ThirdPersonCharacter::kanan);
+}
+
+TEST(MotorData, MissingBodyCapsuleOrAnimatorIsReportedNotACrash) {
+    test::Harness h;
+    h.load_text(R"({"objects": [{"name": "Player", "components": [
+        {"type": "ThirdPersonCharacter"}, {"type": "ThirdPersonUserControl"}, {"type": "ThirdPersonInput"}]}]})");
+    h.frames(10);
+    h.object("Player").get<ThirdPersonUserControl>()->lompat();
+    h.object("Player").get<ThirdPersonCharacter>()->presses_sword();
+    h.frames(10);
+    EXPECT_TRUE(
+        h.log().contains("ThirdPersonCharacter on \"Player\" needs a Rigidbody, a CapsuleCollider and an Animator"));
+    EXPECT_EQ(h.object("Player").transform().position(), Vec3(0.0f));
 }
 
 } // namespace
