@@ -64,7 +64,8 @@ std::string scene(const Fixture& f) {
     const float left = -20.0f;
     std::string s = R"({"objects": [)";
     if (f.camera)
-        s += R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -14], "components": [{"type": "Camera"}]},)";
+        s += R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 3, -14],
+                 "components": [{"type": "Camera"}]},)";
     s += R"({"name": "Canvas", "components": [{"type": "Canvas"}],
              "children": [{"name": "Joystick", "components": [{"type": "Joystick"}]}]},)";
     s += box("Floor", {(left + f.floor_right) / 2, -0.5f, 0}, {f.floor_right - left, 1, 4});
@@ -97,7 +98,9 @@ protected:
             h.engine().frame(0.02f);
         }
     }
-    void joystick(float x, float y = 0.0f) { h.object("Canvas/Joystick").get<engine::Joystick>()->set_direction({x, y}); }
+    void joystick(float x, float y = 0.0f) {
+        h.object("Canvas/Joystick").get<engine::Joystick>()->set_direction({x, y});
+    }
 
     engine::Object& player() { return h.object("Player"); }
     ThirdPersonUserControl& control() { return *player().get<ThirdPersonUserControl>(); }
