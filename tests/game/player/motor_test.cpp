@@ -45,7 +45,7 @@ struct Fixture {
     std::string default_state = "Grounded";
     bool camera = true;
     bool joystick = true;
-    // Left end of the floor: a ledge to walk off when it is near.
+    // Right end of the floor: a ledge to walk off when it is near.
     float floor_right = 20.0f;
     std::string extra = {};  // more objects, each followed by a comma
 };
