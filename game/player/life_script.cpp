@@ -75,9 +75,9 @@ void life_script::update() {
     }
     if (LVL_controller::restart_level) {
         // A death zone leaves the lives as they were and the level resumes
-        // from the last checkpoint.
+        // from the last checkpoint, unless the player already chose a screen.
         LVL_controller::restart_level = false;
-        engine().load_scene(scene().name());
+        if (!engine().pending_scene()) engine().load_scene(scene().name());
     }
 }
 

@@ -131,6 +131,18 @@ TEST(Revival, DeathZoneRestartsTheLevelASecondLaterWithTheLivesItHad) {
     EXPECT_FALSE(game::LVL_controller::restart_level);
 }
 
+TEST(Revival, AScreenChosenDuringTheFallWinsOverTheRestart) {
+    test::Harness h;
+    start_level_one(h);
+    walk_to(h, "DeathZone");
+    for (int i = 0; i < 120 && !game::LVL_controller::restart_level; ++i) h.frames(1);
+    ASSERT_TRUE(game::LVL_controller::restart_level);
+    // The menu control, pressed in the frame the restart is handled.
+    h.engine().load_scene("MENU");
+    h.frames(2);
+    EXPECT_EQ(h.scene().name(), "MENU");
+}
+
 TEST(Revival, LeftoverRestartRequestIsDroppedByTheNextLevel) {
     test::Harness h;
     game::LVL_controller::restart_level = true;
