@@ -5,6 +5,7 @@
 #include "engine/physics/physics_types.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "engine/ui/ui_types.hpp"
+#include "engine/view/follow_target.hpp"
 #include "engine/view/view_types.hpp"
 
 namespace engine {
@@ -22,6 +23,12 @@ void register_engine_types(Registry& r) {
         .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("play_on_awake", &AudioSource::play_on_awake);
+    r.add<FollowTarget>("FollowTarget")
+        .field("target", &FollowTarget::target)
+        .field("offset", &FollowTarget::offset)
+        .field("smooth_time", &FollowTarget::smooth_time)
+        .field("look_height", &FollowTarget::look_height)
+        .field("follow_z", &FollowTarget::follow_z);
     register_ui_types(r);
     register_physics_types(r);
     register_anim_types(r);

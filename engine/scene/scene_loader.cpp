@@ -181,7 +181,8 @@ private:
         if (!valid_asset_name(name)) throw LoadError{m_file + ": " + where + ": bad prefab name \"" + name + "\""};
         Json file;
         std::string err;
-        if (!read_json_file(m_dir / (name + ".json"), file, err)) throw LoadError{err};
+        if (!read_json_file(m_dir / (name + ".json"), file, err))
+            throw LoadError{m_file + ": object \"" + where + "/" + def.value("name", std::string("?")) + "\": prefab " + err};
         if (!file.is_object() || !file.contains("root") || !file["root"].is_object())
             throw LoadError{"prefab " + name + ".json: expected {\"root\": {...}}"};
         PrefabExpander inner(m_dir, "prefab " + name + ".json");
