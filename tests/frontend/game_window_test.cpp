@@ -1,0 +1,202 @@
+#include "engine/window/game_window.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/image.hpp"
+#include "tests/frontend/frontend_support.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// Window pixels per world unit at the camera's distance of 10 (60 degrees, 720 high).
+const int k_unit = static_cast<int>(360.0f / (10.0f * std::tan(glm::radians(30.0f))));
+
+class GameWindowTest : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void open(test::FrontendGame& g, bool fixed = true) {
+        engine::WindowSettings s;
+        s.vsync = false;
+        s.fixed_frame_time = fixed;
+        s.screenshot_dir = dir / "data";
+        window = std::make_unique<engine::GameWindow>(g.engine(), s);
+        std::string error;
+        ASSERT_TRUE(window->open(error)) << error;
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            window->poll_events();
+            window->advance();
+            window->render();
+            window->present();
+        }
+    }
+    // Renders one frame and reads it back.
+    test::Picture shot() {
+        window->poll_events();
+        window->advance();
+        window->render();
+        std::string error;
+        EXPECT_TRUE(window->save_screenshot(dir / "shot.png", error)) << error;
+        window->present();
+        return test::read_png(dir / "shot.png").value_or(test::Picture{});
+    }
+    // The centre of an element in SDL's window coordinates.
+    Vec2 centre_of(test::FrontendGame& g, const std::string& path) {
+        const engine::UiElement* e = window->ui().find(g.object(path));
+        EXPECT_NE(e, nullptr) << path;
+        return e ? window->to_window_points(window->ui().point(*e, {0.5f, 0.5f})) : Vec2(0.0f);
+    }
+    static void push_mouse(Uint32 type, Vec2 at) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Sint32>(at.x);
+        e.button.y = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&e);
+    }
+    // Writes a one-colour PNG under the asset folder.
+    void write_picture(const std::string& name, SDL_Color c) {
+        std::filesystem::create_directories(dir / "assets/pictures");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, c.r, c.g, c.b, c.a));
+        IMG_SavePNG(s, (dir / "assets/pictures" / name).c_str());
+        SDL_FreeSurface(s);
+    }
+
+    std::filesystem::path dir = test::temp_dir("window");
+    std::unique_ptr<engine::GameWindow> window;
+};
+
+// The whole path a player's click takes: SDL event, pointer, button, script.
+TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
+    test::FrontendGame g;
+    g.load("MENU");
+    open(g);
+    frames(1);
+    const Vec2 play = centre_of(g, "Canvas/Button play");
+    push_mouse(SDL_MOUSEBUTTONDOWN, play);
+    push_mouse(SDL_MOUSEBUTTONUP, play);
+    frames(2);
+    EXPECT_EQ(g.scene().name(), "LEVEL");
+}
+
+// Pictures from files and from run time, a missing picture, clipping by a
+// scroll view and a label, all on one canvas with no camera.
+TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
+    write_picture("red.png", {255, 0, 0, 255});
+    std::filesystem::create_directories(dir / "assets/scenes");
+    test::FrontendGame g(dir / "assets");
+    g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+            {"type": "Image", "color": [0, 0, 0, 1]}]},
+        {"name": "File", "components": [{"type": "UiRect", "position": [-400, 0], "size": [100, 100]},
+            {"type": "Image", "picture": "pictures/red.png"}]},
+        {"name": "Made", "components": [{"type": "UiRect", "position": [-200, 0], "size": [100, 100]},
+            {"type": "Image", "picture": "pictures/red.png"}]},
+        {"name": "Missing", "components": [{"type": "UiRect", "position": [0, 0], "size": [100, 100]},
+            {"type": "Image", "picture": "pictures/none.png", "color": [0, 1, 0, 1]}]},
+        {"name": "View", "components": [{"type": "UiRect", "position": [300, 0], "size": [100, 100]},
+            {"type": "ScrollView", "content": "Canvas/View/Tall"}], "children": [
+            {"name": "Tall", "components": [{"type": "UiRect", "size": [100, 300]},
+                {"type": "Image", "color": [1, 1, 0, 1]}]}]},
+        {"name": "Label", "components": [{"type": "UiRect", "position": [0, -200], "size": [400, 80]},
+            {"type": "Text", "text": "Bearblade", "font_size": 60, "color": [1, 1, 1, 1]}]}]}]})");
+    auto blue = std::make_shared<engine::Picture>();
+    blue->width = blue->height = 2;
+    blue->rgba = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    g.object("Canvas/Made").get<engine::Image>()->set_override(blue);
+    open(g);
+    const test::Picture p = shot();
+    ASSERT_EQ(p.width, 1280);
+    EXPECT_TRUE(test::near(p.at(240, 360), {1, 0, 0}));
+    EXPECT_TRUE(test::near(p.at(440, 360), {0, 0, 1}));
+    EXPECT_TRUE(test::near(p.at(640, 360), {0, 1, 0}));
+    EXPECT_TRUE(g.engine().log().contains("none.png"));
+    EXPECT_TRUE(test::near(p.at(940, 360), {1, 1, 0}));
+    EXPECT_TRUE(test::near(p.at(940, 360 - 80), {0, 0, 0})) << "clipped by the view";
+    int white = 0;
+    for (int x = 440; x < 840; ++x)
+        for (int y = 520; y < 600; ++y) white += test::near(p.at(x, y), {1, 1, 1}, 0.1f) ? 1 : 0;
+    EXPECT_GT(white, 500) << "the label";
+}
+
+TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
+    test::FrontendGame g;
+    g.load_text(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
+            "background": [0, 0, 0, 1], "horizon": [0, 0, 0, 1]}]},
+        {"name": "Sun", "rotation": [0, 0, 0], "components": [{"type": "Light", "ambient": [0, 0, 0, 1]}]},
+        {"name": "Lit", "position": [-3, 0, 0], "components": [{"type": "MeshRenderer", "primitive": "box",
+            "color": [1, 0, 0, 1]}]},
+        {"name": "Sheet", "position": [0, 0, 0], "rotation": [-90, 0, 0], "scale": [2, 1, 2],
+            "components": [{"type": "MeshRenderer", "primitive": "plane", "color": [0.2, 0.4, 0.6, 1], "lit": false}]},
+        {"name": "Glass", "position": [3, 0, 0], "components": [{"type": "MeshRenderer", "primitive": "sphere",
+            "color": [0, 1, 0, 0.5], "lit": false}]}]})");
+    open(g);
+    // The sun shines along its forward axis: into the scene lights the faces
+    // turned to the camera, out of it leaves them dark (there is no ambient).
+    const Vec3 into = shot().at(640 - 3 * k_unit, 360);
+    EXPECT_TRUE(test::near(into, {1.0f, 0.0f, 0.0f})) << into.r << " " << into.g << " " << into.b;
+    g.object("Sun").transform().set_euler_angles({0, 180, 0});
+    const test::Picture p = shot();
+    EXPECT_TRUE(test::near(p.at(640 - 3 * k_unit, 360), {0, 0, 0}));
+    EXPECT_TRUE(test::near(p.at(640, 360), {0.2f, 0.4f, 0.6f}, 0.02f)) << "a flat sheet keeps its colour";
+    EXPECT_TRUE(test::near(p.at(640 + 3 * k_unit, 360), {0, 0.5f, 0}, 0.03f)) << "half see-through";
+}
+
+TEST_F(GameWindowTest, LosingFocusPausesTheGame) {
+    test::FrontendGame g;
+    g.load("MENU");
+    open(g, false);
+    // The display's own focus events for a new window come late: let them.
+    for (int i = 0; i < 20; ++i) {
+        frames(1);
+        SDL_Delay(20);
+    }
+    auto until = [&](bool paused) {
+        for (int i = 0; i < 20 && window->paused() != paused; ++i) frames(1);
+        return window->paused() == paused;
+    };
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(until(true));
+    const long paused_at = g.engine().time().frame_count;
+    frames(3);
+    EXPECT_EQ(g.engine().time().frame_count, paused_at);
+    e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&e);
+    ASSERT_TRUE(until(false));
+    const long resumed_at = g.engine().time().frame_count;
+    frames(2);
+    EXPECT_EQ(g.engine().time().frame_count, resumed_at + 2);
+}
+
+TEST_F(GameWindowTest, F12SavesAPictureInTheDataFolder) {
+    test::FrontendGame g;
+    g.load("MENU");
+    open(g);
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_F12;
+    SDL_PushEvent(&e);
+    frames(1);
+    int pngs = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dir / "data"))
+        if (f.path().extension() == ".png" && test::read_png(f.path())) ++pngs;
+    EXPECT_EQ(pngs, 1);
+}
+
+} // namespace
