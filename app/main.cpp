@@ -22,16 +22,11 @@ int main(int argc, char** argv) {
     }
 
     engine::Registry registry;
-    engine::register_engine_types(registry);
-    game::register_game_types(registry);
-
-    engine::Engine::Config config;
-    config.asset_dir = options.asset_dir.empty() ? BEARBLADE_ASSET_DIR : options.asset_dir;
-    config.registry = &registry;
-    config.seed = options.seed;
-    engine::Engine engine(config);
+    auto game_engine = game::make_engine(
+        registry, options.asset_dir.empty() ? std::filesystem::path(BEARBLADE_ASSET_DIR) : std::filesystem::path(options.asset_dir),
+        options.seed);
+    engine::Engine& engine = *game_engine;
     engine.log().set_echo(true);
-    engine::install_engine_systems(engine);
 
     const std::filesystem::path data_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
     auto store = engine::Store::open(data_dir, engine.log(), &error);

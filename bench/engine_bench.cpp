@@ -1,8 +1,7 @@
+#include "bench/bench_game.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
-#include "engine/store/store.hpp"
-#include "game/game_types.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -16,20 +15,9 @@ public:
     void update() override { transform().rotate_local({0.0f, speed * engine().time().delta, 0.0f}); }
 };
 
-struct Game {
-    Game() {
-        engine::register_engine_types(registry);
-        game::register_game_types(registry);
-        registry.add<Spinner>("Spinner").field("speed", &Spinner::speed);
-        engine::Engine::Config config;
-        config.asset_dir = BEARBLADE_ASSET_DIR;
-        config.registry = &registry;
-        eng = std::make_unique<engine::Engine>(config);
-        engine::install_engine_systems(*eng);
-        eng->set_store(engine::Store::in_memory(eng->log()));
-    }
-    engine::Registry registry;
-    std::unique_ptr<engine::Engine> eng;
+// The game's engine, with the benchmark's own script type.
+struct Game : bench::Game {
+    Game() { registry.add<Spinner>("Spinner").field("speed", &Spinner::speed); }
 };
 
 void FrameOfThousandScriptedObjects(benchmark::State& state) {

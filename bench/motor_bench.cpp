@@ -1,29 +1,14 @@
 // One headless frame of LVL_01 with the player running: input, motor,
 // physics, animation and every other script of the level. Goal: <= 100 us.
+#include "bench/bench_game.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/scene/registry.hpp"
-#include "engine/store/store.hpp"
 #include "engine/ui/joystick.hpp"
-#include "game/game_types.hpp"
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-struct Game {
-    Game() {
-        engine::register_engine_types(registry);
-        game::register_game_types(registry);
-        engine::Engine::Config config;
-        config.asset_dir = BEARBLADE_ASSET_DIR;
-        config.registry = &registry;
-        eng = std::make_unique<engine::Engine>(config);
-        engine::install_engine_systems(*eng);
-        eng->set_store(engine::Store::in_memory(eng->log()));
-    }
-    engine::Registry registry;
-    std::unique_ptr<engine::Engine> eng;
-};
+using bench::Game;
 
 void LevelOneFrameWhileRunning(benchmark::State& state) {
     Game g;

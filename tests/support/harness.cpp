@@ -27,13 +27,7 @@ Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options options) {
     game::reset_game_flags();
-    engine::register_engine_types(m_registry);
-    game::register_game_types(m_registry);
-    engine::Engine::Config config;
-    config.asset_dir = options.asset_dir.empty() ? asset_dir() : options.asset_dir;
-    config.registry = &m_registry;
-    m_engine = std::make_unique<engine::Engine>(config);
-    engine::install_engine_systems(*m_engine);
+    m_engine = game::make_engine(m_registry, options.asset_dir.empty() ? asset_dir() : options.asset_dir);
     if (options.store_on_disk) {
         m_data_dir = make_temp_dir("store");
         m_engine->set_store(engine::Store::open(m_data_dir, m_engine->log()));
