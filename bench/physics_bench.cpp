@@ -1,6 +1,8 @@
 // One physics step of a level-sized world: 200 static boxes, the player's
 // capsule walking back and forth, 10 dynamic crates and 20 trigger volumes.
-// Goal: <= 30 us per step. Also the player motor's two queries per step.
+// Goal: <= 30 us per step. Measured with the crates settled (asleep, as in a
+// level most of the time) and with all of them kept awake, the worst case.
+// Also the player motor's two queries per step.
 #include "engine/physics/physics_world.hpp"
 
 #include "engine/core/engine.hpp"
@@ -12,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,7 @@ struct Level {
     std::unique_ptr<engine::Engine> engine;
     engine::PhysicsWorld* world = nullptr;
     engine::Rigidbody* player = nullptr;
+    std::vector<engine::Rigidbody*> crates;
     float walk = 5.0f;
     int step_count = 0;
 
@@ -68,7 +72,10 @@ struct Level {
             throw std::runtime_error(engine->log().entries().back().text);
         world = engine::physics_world(*engine->scene());
         player = engine->scene()->find("Player")->get<engine::Rigidbody>();
-        for (int i = 0; i < 50; ++i) step();
+        for (int i = 0; i < 10; ++i)
+            crates.push_back(engine->scene()->find("crate" + std::to_string(i))->get<engine::Rigidbody>());
+        // Long enough for the crates to land and fall asleep.
+        for (int i = 0; i < 200; ++i) step();
     }
 
     // The player walks over the trigger row and turns round every 4 s.
@@ -82,10 +89,15 @@ struct Level {
 
 void BM_PhysicsStep(benchmark::State& state) {
     Level level;
-    for (auto _ : state) level.step();
+    const bool keep_awake = state.range(0) != 0;
+    for (auto _ : state) {
+        if (keep_awake)
+            for (engine::Rigidbody* c : level.crates) c->set_velocity(c->velocity());
+        level.step();
+    }
     state.counters["bodies"] = static_cast<double>(level.world->body_count());
 }
-BENCHMARK(BM_PhysicsStep);
+BENCHMARK(BM_PhysicsStep)->ArgName("crates_awake")->Arg(0)->Arg(1);
 
 void BM_MotorQueries(benchmark::State& state) {
     Level level;

@@ -1,5 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -28,6 +30,8 @@ Quat to_quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 constexpr float k_touch_distance = 0.01f;
 constexpr float k_min_extent = 0.001f;
 constexpr float k_min_mass = 0.001f;
+// A body slower than this for two seconds sleeps until something wakes it.
+constexpr float k_sleep_speed = 0.1f;
 
 // Who may meet whom. Static shapes never meet static shapes, a carried or
 // kinematic solid only meets dynamic bodies and triggers.
@@ -137,6 +141,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionObject> object;
 
         Object& owner() const { return collider ? collider->object() : body->object(); }
+        const Component* key() const { return body ? static_cast<const Component*>(body) : collider; }
         bool trigger() const { return collider && collider->is_trigger; }
         btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
     };
@@ -153,7 +158,7 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    Impl() {
+    explicit Impl(Log& l) : log(l) {
         world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         world.setForceUpdateAllAabbs(false);
@@ -171,6 +176,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     CarrierFilter filter;
+    Log& log;
 
     Vec3 gravity{0.0f};
     // Sorted by id: ids only grow and entries are appended.
@@ -183,6 +189,8 @@ struct PhysicsWorld::Impl {
     unsigned next_id = 1;
     std::vector<std::uint64_t> overlaps;
     std::vector<std::uint64_t> touches;
+    // Ids of the dynamic bodies asleep after the last step.
+    std::vector<unsigned> sleeping;
 
     Entry* find(unsigned id) const {
         auto it = std::lower_bound(entries.begin(), entries.end(), id,
@@ -235,9 +243,10 @@ struct PhysicsWorld::Impl {
             ensure(*c, c, carrier ? Kind::Carried : Kind::Static, carrier);
             wanted.insert(c);
         }
+        // In id order, so Bullet sees the same removals in every run.
         std::vector<const Component*> stale;
-        for (const auto& [key, e] : by_component)
-            if (!wanted.contains(key)) stale.push_back(key);
+        for (const auto& e : entries)
+            if (const Component* key = e->key(); !wanted.contains(key)) stale.push_back(key);
         for (const Component* key : stale) erase(key);
     }
 
@@ -268,7 +277,7 @@ struct PhysicsWorld::Impl {
         Entry* e = find(key);
         if (!e) return;
         by_component.erase(key);
-        if (e->object) world.removeCollisionObject(e->object.get());
+        remove_from_world(*e);
         std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
     }
 
@@ -316,12 +325,15 @@ struct PhysicsWorld::Impl {
     }
 
     void rebuild(Entry& e) {
-        btVector3 lin(0, 0, 0), ang(0, 0, 0);
+        // A resized body (the crouch) goes on as it was, forces of this step included.
+        btVector3 lin(0, 0, 0), ang(0, 0, 0), force(0, 0, 0), torque(0, 0, 0);
         if (btRigidBody* old = e.rigid(); old && e.kind == Kind::Dynamic && !old->isStaticOrKinematicObject()) {
             lin = old->getLinearVelocity();
             ang = old->getAngularVelocity();
+            force = old->getTotalForce();
+            torque = old->getTotalTorque();
         }
-        if (e.object) world.removeCollisionObject(e.object.get());
+        remove_from_world(e);
         e.object.reset();
 
         Object& o = e.owner();
@@ -341,16 +353,21 @@ struct PhysicsWorld::Impl {
         } else {
             const bool dynamic = e.kind == Kind::Dynamic;
             if (e.body) e.body_params = read_body(*e.body);
-            const btScalar mass = dynamic ? std::max(k_min_mass, e.body_params.mass) : btScalar(0);
+            const btScalar mass = dynamic ? checked_mass(e) : btScalar(0);
             btVector3 inertia(0, 0, 0);
             if (dynamic) e.shape->calculateLocalInertia(mass, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
             info.m_startWorldTransform = pose;
             auto rb = std::make_unique<btRigidBody>(info);
-            rb->setActivationState(DISABLE_DEACTIVATION);
+            // Resting bodies sleep, which makes a settled level cheap; moved
+            // kinematic and carried shapes must always be looked at.
+            rb->setActivationState(dynamic ? ACTIVE_TAG : DISABLE_DEACTIVATION);
             if (dynamic) {
+                rb->setSleepingThresholds(k_sleep_speed, k_sleep_speed);
                 rb->setLinearVelocity(lin);
                 rb->setAngularVelocity(ang);
+                rb->applyCentralForce(force);
+                rb->applyTorque(torque);
                 if (e.collider) {
                     btVector3 lo, hi;
                     e.shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -373,12 +390,14 @@ struct PhysicsWorld::Impl {
         e.object->setUserIndex(static_cast<int>(e.id));
         e.object->setUserIndex2(static_cast<int>(owner_id(e)));
 
-        const int group = group_of(e);
+        // A body without a shape falls but meets nothing.
+        const int group = e.collider ? group_of(e) : 0;
+        const int mask = e.collider ? mask_of(group) : 0;
         if (btRigidBody* rb = e.rigid()) {
-            world.addRigidBody(rb, group, mask_of(group));
-            if (e.kind == Kind::Dynamic) apply_body(e);
+            world.addRigidBody(rb, group, mask);
+            if (e.kind == Kind::Dynamic) apply_settings(e);
         } else {
-            world.addCollisionObject(e.object.get(), group, mask_of(group));
+            world.addCollisionObject(e.object.get(), group, mask);
         }
     }
 
@@ -389,16 +408,26 @@ struct PhysicsWorld::Impl {
         return 0;
     }
 
-    void apply_body(Entry& e) {
+    btScalar checked_mass(const Entry& e) const {
+        const float m = e.body_params.mass;
+        if (m > 0.0f && std::isfinite(m)) return std::max(k_min_mass, m);
+        log.warning("Rigidbody on \"" + e.body->object().path() + "\": mass must be above 0; using " +
+                    std::to_string(k_min_mass));
+        return k_min_mass;
+    }
+
+    void apply_mass(Entry& e) {
+        btRigidBody* rb = e.rigid();
+        const btScalar mass = checked_mass(e);
+        btVector3 inertia(0, 0, 0);
+        e.shape->calculateLocalInertia(mass, inertia);
+        rb->setMassProps(mass, inertia);
+        rb->updateInertiaTensor();
+    }
+
+    void apply_settings(Entry& e) {
         btRigidBody* rb = e.rigid();
         const BodyParams& p = e.body_params;
-        const btScalar mass = std::max(k_min_mass, p.mass);
-        if (rb->getMass() != mass) {
-            btVector3 inertia(0, 0, 0);
-            e.shape->calculateLocalInertia(mass, inertia);
-            rb->setMassProps(mass, inertia);
-            rb->updateInertiaTensor();
-        }
         rb->setAngularFactor(btVector3(p.freeze_x ? 0 : 1, p.freeze_y ? 0 : 1, p.freeze_z ? 0 : 1));
         if (p.freeze_x && p.freeze_y && p.freeze_z) rb->setAngularVelocity(btVector3(0, 0, 0));
         rb->setDamping(damping_of(p.linear_damping), damping_of(p.angular_damping));
@@ -409,20 +438,54 @@ struct PhysicsWorld::Impl {
             rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
             rb->setGravity(btVector3(0, 0, 0));
         }
+        rb->activate(true);
     }
 
     // Moves the Bullet object onto its object; a dynamic body keeps its velocity.
     void place(Entry& e) {
         const btTransform pose = pose_of(e);
+        const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+        const btVector3 old_lo = proxy->m_aabbMin, old_hi = proxy->m_aabbMax;
         e.object->setWorldTransform(pose);
         if (e.kind == Kind::Dynamic) {
             btRigidBody* rb = e.rigid();
             rb->setInterpolationWorldTransform(pose);
             rb->setCenterOfMassTransform(pose);
+            rb->activate(true);
         }
         // Queries before the next step see the new place too.
         world.updateSingleAabb(e.object.get());
         e.revision = e.owner().transform().revision();
+        // Bullet never looks at a sleeping body next to a static shape, so a
+        // static shape that moves wakes the bodies where it was and where it is.
+        if (e.kind == Kind::Static) {
+            wake_bodies_in(old_lo, old_hi);
+            wake_bodies_in(proxy->m_aabbMin, proxy->m_aabbMax);
+        }
+    }
+
+    // What rested on a removed shape must fall.
+    void remove_from_world(Entry& e) {
+        if (!e.object) return;
+        const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+        const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+        world.removeCollisionObject(e.object.get());
+        wake_bodies_in(lo, hi);
+    }
+
+    void wake_bodies_in(const btVector3& lo, const btVector3& hi) {
+        for (unsigned id : sleeping) {
+            Entry* d = find(id);
+            if (!d || d->kind != Kind::Dynamic || d->object->isActive()) continue;
+            const btBroadphaseProxy* p = d->object->getBroadphaseHandle();
+            if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) d->object->activate(true);
+        }
+    }
+
+    void note_sleeping() {
+        sleeping.clear();
+        for (auto& e : entries)
+            if (e->kind == Kind::Dynamic && !e->object->isActive()) sleeping.push_back(e->id);
     }
 
     // Catches up with everything scripts changed since the last step.
@@ -444,8 +507,10 @@ struct PhysicsWorld::Impl {
         if (e.kind == Kind::Dynamic) {
             const BodyParams bp = read_body(*e.body);
             if (!(bp == e.body_params)) {
+                const bool new_mass = bp.mass != e.body_params.mass;
                 e.body_params = bp;
-                apply_body(e);
+                if (new_mass) apply_mass(e);
+                apply_settings(e);
             }
         }
         if (rev != e.revision) {
@@ -532,7 +597,10 @@ struct PhysicsWorld::Impl {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>()) { set_gravity(m_gravity); }
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : m_scene(scene), m_impl(std::make_unique<Impl>(scene.engine().log())) {
+    set_gravity(m_gravity);
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -542,6 +610,9 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
     m_gravity = g;
     m_impl->gravity = g;
     m_impl->world.setGravity(to_bt(g));
+    // Bullet leaves sleeping bodies with the old gravity.
+    for (auto& e : m_impl->entries)
+        if (e->kind == Impl::Kind::Dynamic) m_impl->apply_settings(*e);
 }
 
 std::size_t PhysicsWorld::body_count() const { return m_impl->entries.size(); }
@@ -553,9 +624,11 @@ void PhysicsWorld::fixed_step(float dt) {
     im.refresh();
 
     im.world.stepSimulation(dt, 0);
+    // Only a step puts bodies to sleep, so this list holds until the next one.
+    im.note_sleeping();
 
     for (auto& e : im.entries) {
-        if (e->kind != Impl::Kind::Dynamic) continue;
+        if (e->kind != Impl::Kind::Dynamic || !e->object->isActive()) continue;
         const btTransform& t = e->object->getWorldTransform();
         const Quat q = to_quat(t.getRotation());
         Transform& tr = e->owner().transform();
@@ -773,6 +846,7 @@ void PhysicsWorld::set_body_velocity(Rigidbody& rb, const Vec3& v, bool angular)
     m_impl->refresh();
     Impl::Entry* e = m_impl->find(&rb);
     if (!e || e->kind != Impl::Kind::Dynamic) return;
+    e->object->activate(true);
     if (angular)
         e->rigid()->setAngularVelocity(to_bt(v));
     else
@@ -789,6 +863,7 @@ void PhysicsWorld::add_body_force(Rigidbody& rb, const Vec3& f, ForceMode mode) 
     Impl::Entry* e = m_impl->find(&rb);
     if (!e || e->kind != Impl::Kind::Dynamic) return;
     btRigidBody* body = e->rigid();
+    body->activate(true);
     switch (mode) {
     case ForceMode::Force: body->applyCentralForce(to_bt(f)); break;
     case ForceMode::Acceleration: body->applyCentralForce(to_bt(f) * body->getMass()); break;

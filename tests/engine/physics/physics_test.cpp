@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -82,12 +83,14 @@ std::string scene(std::initializer_list<std::string> objects) {
 
 TEST_F(PhysicsTest, FallingBodyLandsOnStaticBoxAndReportsOneContact) {
     h.load_text(scene({k_probed_ground, R"({"name":"ball","position":[0,4,0],"components":[
-        {"type":"Rigidbody","mass":2},{"type":"SphereCollider","radius":0.5},{"type":"Probe"}]})"}));
+        {"type":"Rigidbody","mass":2},{"type":"SphereCollider","radius":0.5},{"type":"Probe"}]})",
+                       R"({"name":"shapeless","position":[3,4,0],"components":[{"type":"Rigidbody"},{"type":"Probe"}]})"}));
     steps(150);
     const Object& ball = h.object("ball");
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
     EXPECT_NEAR(ball.get<engine::Rigidbody>()->velocity().y, 0.0f, 0.05f);
     EXPECT_EQ(take(), (Lines{"ground contact ball", "ball contact ground"}));
+    EXPECT_LT(h.object("shapeless").transform().position().y, -10.0f) << "a body without a collider meets nothing";
 }
 
 TEST_F(PhysicsTest, ContactEnterAgainAfterEachBounceApart) {
@@ -274,12 +277,17 @@ TEST_F(QueryTest, CollidersAroundTheOriginAreNotHit) {
 
 TEST_F(QueryTest, CapsuleResizedAtRunTimeIsSeenAtOnce) {
     auto& capsule = *h.object("bear").get<engine::CapsuleCollider>();
+    auto& rb = *h.object("bear").get<engine::Rigidbody>();
     ASSERT_TRUE(world().raycast({-5, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+    rb.set_velocity({1, 0, 0});
+    rb.add_force({0, 0, 50});
     capsule.set_height(capsule.height / 1.2f);
     capsule.set_center(capsule.center / 1.2f);
     ASSERT_TRUE(world().raycast({-5, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_NEAR(hit.point.y, 0.5f + 2.0f / 1.2f, 1e-3f);
+    steps(1);
+    EXPECT_TRUE(engine::nearly_equal(rb.velocity(), {1, 0, 1})) << "the resized body kept its motion and force";
     // A field written directly counts from the next step.
     capsule.radius = 0.25f;
     steps(1);
@@ -385,6 +393,35 @@ TEST_F(PhysicsTest, GravityAndRotationLock) {
     EXPECT_NEAR(floating.velocity().y, -20 * 0.02f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, SleepingBodyWakesWhenItsSupportChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(Object& shelf, engine::PhysicsWorld& w)> change;
+        float min_drop;  // how far the crate falls (negative: rises)
+    };
+    const Case cases[] = {
+        {"shelf deactivated", [](Object& s, engine::PhysicsWorld&) { s.set_active(false); }, 1.0f},
+        {"shelf moved away", [](Object& s, engine::PhysicsWorld&) { s.transform().set_position({30, 3, 0}); }, 1.0f},
+        {"shelf shape moved", [](Object& s, engine::PhysicsWorld&) { s.get<engine::BoxCollider>()->set_center({9, 0, 0}); },
+         1.0f},
+        {"gravity reversed", [](Object&, engine::PhysicsWorld& w) { w.set_gravity({0, 9.81f, 0}); }, -1.0f},
+    };
+    for (const Case& c : cases) {
+        h.load_text(scene({k_ground, R"({"name":"shelf","position":[0,3,0],"components":[{"type":"BoxCollider","size":[2,0.5,2]}]})",
+                           R"({"name":"crate","position":[0,3.8,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
+        steps(200);  // landed and asleep for more than two seconds
+        const float rest = h.object("crate").transform().position().y;
+        EXPECT_NEAR(rest, 3.75f, 0.02f) << c.name;
+        c.change(h.object("shelf"), world());
+        steps(50);
+        const float drop = rest - h.object("crate").transform().position().y;
+        if (c.min_drop > 0)
+            EXPECT_GT(drop, c.min_drop) << c.name;
+        else
+            EXPECT_LT(drop, c.min_drop) << c.name;
+    }
+}
+
 std::vector<std::uint32_t> pile_run() {
     test::Harness h;
     std::string objects = R"({"objects":[)" + std::string(k_ground);
@@ -425,6 +462,11 @@ TEST_F(PhysicsTest, SceneFileFieldsAreChecked) {
     EXPECT_NE(h.log().entries().back().text.find("SphereCollider.radius"), std::string::npos)
         << h.log().entries().back().text;
     EXPECT_EQ(h.scene().name(), "TEST") << "the running scene stays";
+
+    h.load_text(scene({R"({"name":"feather","components":[{"type":"Rigidbody","mass":0},{"type":"SphereCollider"}]})"}));
+    steps(3);
+    EXPECT_EQ(h.log().count("Rigidbody on \"feather\": mass must be above 0; using 0.001000"), 1);
+    EXPECT_LT(h.object("feather").transform().position().y, 0.0f) << "still simulated";
 }
 
 } // namespace
