@@ -98,15 +98,6 @@ bool GameWindow::open(std::string& error) {
         return false;
     }
 
-    auto mixer = std::make_unique<MixerAudio>(m_engine.log(), m_engine.asset_dir() / "sounds");
-    std::string audio_error;
-    if (mixer->open(audio_error)) {
-        m_audio = std::move(mixer);
-    } else {
-        m_engine.log().message("No sound device (" + audio_error + "): playing silently");
-        m_audio = std::make_unique<SilentAudio>();
-    }
-    m_engine.set_audio(m_audio.get());
     m_url_opener = std::make_unique<SdlUrlOpener>(m_engine.log());
     m_engine.set_url_opener(m_url_opener.get());
     m_last_tick = SDL_GetPerformanceCounter();
@@ -130,6 +121,9 @@ Vec2 GameWindow::to_window_points(Vec2 pixel) const {
 bool GameWindow::done() const { return m_close || m_engine.quit_requested(); }
 
 void GameWindow::poll_events() {
+    // Looking for a sound device can take a tenth of a second; the first
+    // picture does not wait for it.
+    if (!m_audio && m_frames_shown > 0) open_audio();
     m_engine.input().begin_frame();
     const Vec2 pixels(pixel_size());
     int w = 0, h = 0;
@@ -231,6 +225,21 @@ bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string&
     return ok;
 }
 
-void GameWindow::present() { SDL_GL_SwapWindow(m_window); }
+void GameWindow::present() {
+    SDL_GL_SwapWindow(m_window);
+    ++m_frames_shown;
+}
+
+void GameWindow::open_audio() {
+    auto mixer = std::make_unique<MixerAudio>(m_engine.log(), m_engine.asset_dir() / "sounds");
+    std::string error;
+    if (mixer->open(error)) {
+        m_audio = std::move(mixer);
+    } else {
+        m_engine.log().message("No sound device (" + error + "): playing silently");
+        m_audio = std::make_unique<SilentAudio>();
+    }
+    m_engine.set_audio(m_audio.get());
+}
 
 } // namespace engine

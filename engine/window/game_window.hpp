@@ -45,9 +45,9 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Window, GL 3.3 context, font, sound and URL opening. False with one
-    // clear message when the platform cannot start; no sound device is not a
-    // failure.
+    // Window, GL 3.3 context, font and URL opening. False with one clear
+    // message when the platform cannot start. Sound starts once the first
+    // frame is shown; no sound device is not a failure.
     bool open(std::string& error);
 
     // Starts a frame: new key states, the layout pointer input sees, events.
@@ -70,6 +70,7 @@ public:
 
 private:
     void save_f12_screenshot();
+    void open_audio();
 
     Engine& m_engine;
     WindowSettings m_settings;
@@ -89,6 +90,7 @@ private:
     bool m_close = false;
     bool m_paused = false;
     bool m_f12 = false;
+    long m_frames_shown = 0;
     std::uint64_t m_last_tick = 0;
 };
 
