@@ -46,16 +46,22 @@ const TextCache::Label* TextCache::get(const std::string& text, int pixel_size, 
     e.last_used = m_frame;
     TTF_Font* f = font(pixel_size, bold);
     if (!f) return nullptr;
+    int width = 0;
+    const bool several_lines = text.find('\n') != std::string::npos;
+    if (!several_lines && TTF_SizeUTF8(f, text.c_str(), &width, nullptr) == 0 && width > wrap_width &&
+        text.find(' ') == std::string::npos) {
+        // One word never breaks: it shrinks to fit instead.
+        f = font(std::max(1, pixel_size * wrap_width / width), bold);
+        if (!f) return nullptr;
+        width = wrap_width;
+    }
     TTF_SetFontWrappedAlign(f, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);
-    // Wrap only what does not fit on one line, so a label that just fits stays whole.
-    int width = 0;
-    const bool one_line = text.find('\n') == std::string::npos && TTF_SizeUTF8(f, text.c_str(), &width, nullptr) == 0 &&
-                          width <= wrap_width;
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* drawn = one_line ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
-                                  : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_width));
+    SDL_Surface* drawn = !several_lines && width <= wrap_width
+                             ? TTF_RenderUTF8_Blended(f, text.c_str(), white)
+                             : TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_width));
     if (!drawn) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
     SDL_FreeSurface(drawn);

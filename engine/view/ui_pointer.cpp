@@ -140,7 +140,7 @@ UiPointer::Look UiPointer::look(const UiFrame& frame, const Button& button) cons
     for (const auto& [id, p] : m_presses)
         if (p.button == &button) {
             const UiElement* e = frame.find(button.object());
-            return e && frame.contains(*e, p.last) ? Look::Pressed : Look::Hover;
+            return e && frame.contains(*e, p.last) ? Look::Pressed : Look::Normal;
         }
     if (m_hover && m_presses.empty()) {
         const Press p = target(frame, *m_hover);
