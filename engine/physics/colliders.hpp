@@ -15,6 +15,9 @@ class PhysicsWorld;
 // body's own, is carried along with its object: it reports triggers and
 // contacts (to its own object and to the body's object) and pushes other
 // bodies, but does not add to the body's own shape or mass.
+//
+// The fields are what a scene file sets; at run time change them through the
+// setters, which the world picks up at once.
 class Collider : public Component {
 public:
     enum class Shape { Box, Sphere, Capsule };
@@ -36,7 +39,7 @@ public:
 
 protected:
     explicit Collider(Shape shape) : m_shape(shape) {}
-    // Size fields changed: the world rebuilds the shape before its next use.
+    // Tells the world to rebuild the shape now.
     void shape_changed();
 
 private:

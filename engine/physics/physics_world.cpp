@@ -488,13 +488,16 @@ struct PhysicsWorld::Impl {
             if (e->kind == Kind::Dynamic && !e->object->isActive()) sleeping.push_back(e->id);
     }
 
-    // Catches up with everything scripts changed since the last step.
-    void sync(Entry& e) {
+    // Catches up with what scripts changed: the object's transform, the body's
+    // fields, and (when a setter says so) the collider's.
+    void sync(Entry& e, bool collider_changed = false) {
         Object& o = e.owner();
         const unsigned long long rev = o.transform().revision();
+        // Most of a level is static and still; this keeps it cheap.
+        if (e.kind == Kind::Static && rev == e.revision && !collider_changed) return;
         ShapeParams p = e.shape_params;
         if (rev != e.revision) p.scale = o.transform().lossy_scale();
-        if (e.collider) read_collider(*e.collider, p);
+        if (e.collider && collider_changed) read_collider(*e.collider, p);
         if (e.body && read_body(*e.body).kinematic != (e.kind == Kind::Kinematic)) {
             e.kind = e.body->is_kinematic ? Kind::Kinematic : Kind::Dynamic;
             rebuild(e);
@@ -806,7 +809,7 @@ void PhysicsWorld::collider_changed(Collider& c) {
         if (e->collider == &c) {
             // A collider that became a trigger may hand a body's shape to another one.
             if (e->shape_params.trigger != c.is_trigger) im.layout_dirty = true;
-            im.sync(*e);
+            im.sync(*e, true);
         }
 }
 

@@ -20,7 +20,9 @@ enum class ForceMode {
 // pushes dynamic bodies out of its way.
 //
 // A dynamic body follows its object whenever a script (or a moving parent)
-// changes the object's transform, keeping its velocity.
+// changes the object's transform, keeping its velocity. The fields may be
+// written directly too; they take effect at the next step. A body at rest
+// sleeps until it is pushed, moved, or what it rests on changes.
 class Rigidbody final : public Component {
 public:
     float mass = 1.0f;

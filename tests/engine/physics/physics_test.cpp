@@ -288,9 +288,8 @@ TEST_F(QueryTest, CapsuleResizedAtRunTimeIsSeenAtOnce) {
     EXPECT_NEAR(hit.point.y, 0.5f + 2.0f / 1.2f, 1e-3f);
     steps(1);
     EXPECT_TRUE(engine::nearly_equal(rb.velocity(), {1, 0, 1})) << "the resized body kept its motion and force";
-    // A field written directly counts from the next step.
-    capsule.radius = 0.25f;
-    steps(1);
+    ASSERT_TRUE(world().raycast({-5.4f, 5, 0}, {0, -1, 0}, 10, hit));
+    capsule.set_radius(0.25f);
     EXPECT_FALSE(world().raycast({-5.4f, 5, 0}, {0, -1, 0}, 4.4f, hit));
 }
 
