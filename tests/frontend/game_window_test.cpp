@@ -65,6 +65,18 @@ protected:
         e.button.y = static_cast<Sint32>(at.y);
         SDL_PushEvent(&e);
     }
+    static void push_key(SDL_Keycode key, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.sym = key;
+        SDL_PushEvent(&e);
+    }
+    void click(test::FrontendGame& g, const std::string& path) {
+        const Vec2 at = centre_of(g, path);
+        push_mouse(SDL_MOUSEBUTTONDOWN, at);
+        push_mouse(SDL_MOUSEBUTTONUP, at);
+        frames(2);
+    }
     // Writes a one-colour PNG under the asset folder.
     void write_picture(const std::string& name, SDL_Color c) {
         std::filesystem::create_directories(dir / "assets/pictures");
@@ -89,6 +101,51 @@ TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
     push_mouse(SDL_MOUSEBUTTONUP, play);
     frames(2);
     EXPECT_EQ(g.scene().name(), "LEVEL");
+}
+
+// A player's first session from the keyboard and mouse alone: into the first
+// level, run right, jump, back to the menu, and out with two quick presses of
+// the back key.
+TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
+    test::FrontendGame g;
+    g.load("MENU");
+    open(g);
+    frames(1);
+    click(g, "Canvas/Button play");
+    ASSERT_EQ(g.scene().name(), "LEVEL");
+    frames(1);
+    click(g, "Canvas/LevelSelect/Levels/Button_01");
+    ASSERT_EQ(g.scene().name(), "LVL_01");
+    frames(30);
+
+    const Vec3 start = g.object("Player").transform().position();
+    push_key(SDLK_RIGHT, true);
+    frames(60);
+    push_key(SDLK_RIGHT, false);
+    frames(10);
+    const Vec3 ran = g.object("Player").transform().position();
+    EXPECT_GT(ran.x, start.x + 1.0f) << "ran right";
+
+    push_key(SDLK_SPACE, true);
+    frames(1);
+    push_key(SDLK_SPACE, false);
+    float highest = ran.y;
+    for (int i = 0; i < 30; ++i) {
+        frames(1);
+        highest = std::max(highest, g.object("Player").transform().position().y);
+    }
+    EXPECT_GT(highest, ran.y + 0.5f) << "jumped";
+
+    click(g, "HUD/Button menu");
+    ASSERT_EQ(g.scene().name(), "MENU");
+    frames(1);
+    for (int i = 0; i < 2; ++i) {
+        push_key(SDLK_ESCAPE, true);
+        frames(1);
+        push_key(SDLK_ESCAPE, false);
+        frames(1);
+    }
+    EXPECT_TRUE(window->done());
 }
 
 // Pictures from files and from run time, a missing picture, clipping by a
