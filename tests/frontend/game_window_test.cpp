@@ -188,6 +188,42 @@ TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     EXPECT_GT(white, 500) << "the label";
 }
 
+// A button's look follows the mouse; a window draws its title bar; a circle
+// leaves its corners clear.
+TEST_F(GameWindowTest, ButtonLooksWindowBarsAndShapesReachTheScreen) {
+    test::FrontendGame g;
+    g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+            {"type": "Image", "color": [0, 0, 0, 1]}]},
+        {"name": "Go", "components": [{"type": "UiRect", "position": [-300, 0], "size": [200, 100]}, {"type": "Image"},
+            {"type": "Button", "normal_color": [1, 0, 0, 1], "hover_color": [0, 1, 0, 1], "pressed_color": [0, 0, 1, 1]}]},
+        {"name": "Off", "components": [{"type": "UiRect", "position": [-300, -200], "size": [200, 100]}, {"type": "Image"},
+            {"type": "Button", "interactable": false, "disabled_color": [0.5, 0.5, 0.5, 1]}]},
+        {"name": "Dialog", "components": [{"type": "UiRect", "position": [200, 0], "size": [400, 300]},
+            {"type": "Image", "color": [1, 1, 1, 1]},
+            {"type": "Window", "title": "Daily", "bar_height": 50, "bar_color": [0, 0, 1, 1]}]},
+        {"name": "Dot", "components": [{"type": "UiRect", "position": [-300, 200], "size": [100, 100]},
+            {"type": "Image", "color": [1, 1, 0, 1], "shape": "circle"}]}]}]})");
+    open(g);
+    auto seen = [&](int x, int y) { return shot().at(x, y); };
+    EXPECT_TRUE(test::near(seen(340, 360), {1, 0, 0}));
+    const Vec2 go = centre_of(g, "Canvas/Go");
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = static_cast<Sint32>(go.x);
+    move.motion.y = static_cast<Sint32>(go.y);
+    SDL_PushEvent(&move);
+    EXPECT_TRUE(test::near(seen(340, 360), {0, 1, 0})) << "hover";
+    push_mouse(SDL_MOUSEBUTTONDOWN, go);
+    const test::Picture p = shot();
+    EXPECT_TRUE(test::near(p.at(340, 360), {0, 0, 1})) << "pressed";
+    EXPECT_TRUE(test::near(p.at(340, 560), {0.5f, 0.5f, 0.5f})) << "not interactable";
+    EXPECT_TRUE(test::near(p.at(840, 360 - 150 + 10), {0, 0, 1})) << "title bar";
+    EXPECT_TRUE(test::near(p.at(840, 360), {1, 1, 1})) << "window body";
+    EXPECT_TRUE(test::near(p.at(340, 160), {1, 1, 0})) << "circle centre";
+    EXPECT_TRUE(test::near(p.at(340 - 47, 160 - 47), {0, 0, 0})) << "circle corner";
+}
+
 TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
     test::FrontendGame g;
     g.load_text(R"({"objects": [
