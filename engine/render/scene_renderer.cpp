@@ -293,9 +293,9 @@ void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
     for (const auto& root : scene->roots()) collect(*root, glm::mat4(1.0f), light, light_found);
 
     const Transform& eye = camera->object().transform();
-    m_eye = eye.position();
-    m_eye_forward = eye.forward();
-    glm::mat4 camera_world = glm::translate(glm::mat4(1.0f), m_eye) * glm::mat4_cast(eye.rotation());
+    const Vec3 eye_at = eye.position();
+    const Vec3 eye_forward = eye.forward();
+    const glm::mat4 camera_world = glm::translate(glm::mat4(1.0f), eye_at) * glm::mat4_cast(eye.rotation());
     // The engine's camera looks along its +z with +x to the right; GL's looks
     // along -z, so the view flips z (and with it the triangles' winding).
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera_world);
@@ -306,7 +306,7 @@ void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
     const glm::mat4 view_proj = proj * view;
 
     std::erase_if(m_items, [&](const Item& i) { return outside_frustum(view_proj, i.box_min, i.box_max); });
-    for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - m_eye, m_eye_forward);
+    for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);
     const auto transparent = std::stable_partition(m_items.begin(), m_items.end(),
                                                    [](const Item& i) { return i.mesh->color.a >= 1.0f; });
     std::sort(m_items.begin(), transparent, [](const Item& a, const Item& b) {

@@ -58,8 +58,6 @@ private:
     GlVertexArray m_sky_vao;
     std::array<Mesh, k_primitive_count> m_meshes;
     std::vector<Item> m_items;
-    Vec3 m_eye{0.0f};
-    Vec3 m_eye_forward{0.0f, 0.0f, 1.0f};
     int m_draw_calls = 0;
 
     struct Uniforms {
