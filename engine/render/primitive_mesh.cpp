@@ -160,16 +160,6 @@ MeshData plane() {
 
 } // namespace
 
-std::optional<Primitive> primitive_from_name(std::string_view name) {
-    if (name == "box") return Primitive::Box;
-    if (name == "sphere") return Primitive::Sphere;
-    if (name == "capsule") return Primitive::Capsule;
-    if (name == "cylinder") return Primitive::Cylinder;
-    if (name == "cone") return Primitive::Cone;
-    if (name == "plane") return Primitive::Plane;
-    return std::nullopt;
-}
-
 MeshData make_primitive(Primitive kind) {
     switch (kind) {
     case Primitive::Box: return box();

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "engine/core/math.hpp"
+#include "engine/view/mesh_renderer.hpp"
 
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace engine {
-
-enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane };
-inline constexpr int k_primitive_count = 6;
 
 struct MeshVertex {
     Vec3 position;
@@ -24,8 +20,6 @@ struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint16_t> indices;
 };
-
-std::optional<Primitive> primitive_from_name(std::string_view name);
 
 // The shapes at the sizes MeshRenderer documents.
 MeshData make_primitive(Primitive kind);

@@ -170,11 +170,11 @@ void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& 
     for (const auto& c : o.components()) {
         if (!c->enabled()) continue;
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
-            const auto kind = primitive_from_name(mr->primitive);
-            if (!kind || mr->color.a <= 0.0f) continue;
-            Item item{&o, mr, *kind, world, Vec3(1e30f), Vec3(-1e30f), 0, 0.0f};
+            if (mr->color.a <= 0.0f) continue;
+            const Primitive kind = mr->primitive;
+            Item item{&o, mr, kind, world, Vec3(1e30f), Vec3(-1e30f), 0, 0.0f};
             Vec3 lo, hi;
-            local_bounds(*kind, lo, hi);
+            local_bounds(kind, lo, hi);
             for (int i = 0; i < 8; ++i) {
                 const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
                 const Vec3 w(world * Vec4(corner, 1.0f));

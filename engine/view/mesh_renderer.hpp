@@ -3,9 +3,17 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace engine {
+
+enum class Primitive { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+inline constexpr int k_primitive_count = 6;
+
+// "box", "sphere", "capsule", "cylinder", "cone" or "plane".
+std::optional<Primitive> primitive_from_name(std::string_view name);
 
 // Draws one primitive with the object's world matrix. Sizes at scale 1: box a
 // unit cube, sphere diameter 1, cylinder and cone diameter 1 and height 1
@@ -13,8 +21,8 @@ namespace engine {
 // facing up (seen from both sides). All are centred on the object.
 class MeshRenderer final : public Component {
 public:
-    // "box", "sphere", "capsule", "cylinder", "cone" or "plane".
-    std::string primitive = "box";
+    // Written by name in scene files; an unknown name fails the load.
+    Primitive primitive = Primitive::Box;
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     // File under assets/textures/, multiplied by the colour; empty for none.
     std::string texture;

@@ -9,7 +9,13 @@ namespace engine {
 
 void register_view_types(Registry& r) {
     r.add<MeshRenderer>("MeshRenderer")
-        .field("primitive", &MeshRenderer::primitive)
+        .field_custom("primitive",
+                      [](MeshRenderer& m, const Json& j, RefSink&) -> std::string {
+                          const auto kind = j.is_string() ? primitive_from_name(j.get<std::string>()) : std::nullopt;
+                          if (!kind) return "expected box, sphere, capsule, cylinder, cone or plane";
+                          m.primitive = *kind;
+                          return {};
+                      })
         .field("color", &MeshRenderer::color)
         .field("texture", &MeshRenderer::texture)
         .field("tiling", &MeshRenderer::tiling)

@@ -1,6 +1,9 @@
 #include "engine/render/primitive_mesh.hpp"
 
+#include "tests/frontend/frontend_support.hpp"
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -54,8 +57,17 @@ TEST(PrimitiveMesh, EveryShapeHasItsSizeAndFacesOutward) {
     }
 }
 
-TEST(PrimitiveMesh, UnknownNamesAreRefused) {
-    for (const char* name : {"", "Box", "cube", "torus"}) EXPECT_FALSE(engine::primitive_from_name(name)) << name;
+// A misspelt shape fails the scene load and says where.
+TEST(PrimitiveMesh, SceneFilesNameShapesOrFailTheLoad) {
+    for (const char* name : {"\"Box\"", "\"torus\"", "\"\"", "3"}) {
+        test::FrontendGame g;
+        const auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "Crate", "components": [
+            {"type": "MeshRenderer", "primitive": )") + name + "}]}]}");
+        EXPECT_FALSE(g.engine().load_scene_document("BAD", doc)) << name;
+        const std::string said = g.engine().log().entries().empty() ? "" : g.engine().log().entries().back().text;
+        EXPECT_NE(said.find("Crate"), std::string::npos) << said;
+        EXPECT_NE(said.find("MeshRenderer.primitive"), std::string::npos) << said;
+    }
 }
 
 } // namespace
