@@ -30,6 +30,7 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engin
 GameWindow::~GameWindow() {
     m_engine.set_audio(nullptr);
     m_engine.set_url_opener(nullptr);
+    m_input.reset();
     m_audio.reset();
     m_ui_renderer.reset();
     m_scene_renderer.reset();
@@ -136,7 +137,7 @@ void GameWindow::poll_events() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         SdlInput::Actions a;
-        m_input.handle(e, m_engine.input(), m_pointer, m_ui, pixels, Vec2(w, h), a);
+        m_input->handle(e, m_engine.input(), m_pointer, m_ui, pixels, Vec2(w, h), a);
         if (a.close) m_close = true;
         if (a.toggle_fullscreen) {
             const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -146,12 +147,12 @@ void GameWindow::poll_events() {
         if (m_settings.fixed_frame_time) continue;
         if (a.focus_lost && !m_paused) {
             m_paused = true;
-            m_input.release_all(m_engine.input());
+            m_input->release_all(m_engine.input());
             m_pointer.reset();
         }
         if (a.focus_gained) m_paused = false;
     }
-    m_input.drive_joysticks(m_ui, m_engine.input(), m_pointer);
+    m_input->drive_joysticks(m_ui, m_engine.input(), m_pointer);
 }
 
 void GameWindow::advance() {

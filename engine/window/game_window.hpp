@@ -84,7 +84,8 @@ private:
     std::unique_ptr<TextCache> m_text;
     std::unique_ptr<SceneRenderer> m_scene_renderer;
     std::unique_ptr<UiRenderer> m_ui_renderer;
-    SdlInput m_input;
+    // Holds open gamepads, so it goes before the video system does.
+    std::unique_ptr<SdlInput> m_input = std::make_unique<SdlInput>();
     UiPointer m_pointer;
     UiFrame m_ui;
     bool m_close = false;
