@@ -3,6 +3,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/registry.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/run_game.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -12,27 +14,6 @@
 #include <vector>
 
 namespace test {
-
-// A game without a window: the real registry (plus any test types added
-// before loading), an in-memory store and fresh shared flags.
-class FrontendGame {
-public:
-    explicit FrontendGame(std::filesystem::path assets = {});
-    ~FrontendGame();
-
-    engine::Registry& registry() { return m_registry; }
-    engine::Engine& engine() { return *m_engine; }
-    engine::Scene& scene() { return *m_engine->scene(); }
-    engine::Object& object(const std::string& path);
-
-    // {"objects": [...]}; fails the test when it does not load.
-    void load_text(const std::string& json);
-    void load(const std::string& scene);
-
-private:
-    engine::Registry m_registry;
-    std::unique_ptr<engine::Engine> m_engine;
-};
 
 struct Picture {
     int width = 0;
@@ -45,15 +26,6 @@ struct Picture {
     int distinct_colours() const;
 };
 std::optional<Picture> read_png(const std::filesystem::path& file);
-
-struct GameRun {
-    int status = -1;
-    std::string output;
-};
-// Runs the game binary with `args`, its output captured.
-GameRun run_game(const std::vector<std::string>& args);
-
-std::filesystem::path temp_dir(const std::string& tag);
 
 // Colours compare per channel within a tolerance.
 bool near(engine::Vec3 a, engine::Vec3 b, float tolerance = 0.06f);

@@ -23,7 +23,7 @@ class GameWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    void open(test::FrontendGame& g, bool fixed = true) {
+    void open(test::Harness& g, bool fixed = true) {
         engine::WindowSettings s;
         s.vsync = false;
         s.fixed_frame_time = fixed;
@@ -51,7 +51,7 @@ protected:
         return test::read_png(dir / "shot.png").value_or(test::Picture{});
     }
     // The centre of an element in SDL's window coordinates.
-    Vec2 centre_of(test::FrontendGame& g, const std::string& path) {
+    Vec2 centre_of(test::Harness& g, const std::string& path) {
         const engine::UiElement* e = window->ui().find(g.object(path));
         EXPECT_NE(e, nullptr) << path;
         return e ? window->to_window_points(window->ui().point(*e, {0.5f, 0.5f})) : Vec2(0.0f);
@@ -71,7 +71,7 @@ protected:
         e.key.keysym.sym = key;
         SDL_PushEvent(&e);
     }
-    void click(test::FrontendGame& g, const std::string& path) {
+    void click(test::Harness& g, const std::string& path) {
         const Vec2 at = centre_of(g, path);
         push_mouse(SDL_MOUSEBUTTONDOWN, at);
         push_mouse(SDL_MOUSEBUTTONUP, at);
@@ -86,13 +86,13 @@ protected:
         SDL_FreeSurface(s);
     }
 
-    std::filesystem::path dir = test::temp_dir("window");
+    std::filesystem::path dir = test::make_temp_dir("window");
     std::unique_ptr<engine::GameWindow> window;
 };
 
 // The whole path a player's click takes: SDL event, pointer, button, script.
 TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load("MENU");
     open(g);
     frames(1);
@@ -107,7 +107,7 @@ TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
 // level, run right, jump, back to the menu, and out with two quick presses of
 // the back key.
 TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load("MENU");
     open(g);
     frames(1);
@@ -153,7 +153,7 @@ TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
 TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     write_picture("red.png", {255, 0, 0, 255});
     std::filesystem::create_directories(dir / "assets/scenes");
-    test::FrontendGame g(dir / "assets");
+    test::Harness g({.asset_dir = dir / "assets"});
     g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
             {"type": "Image", "color": [0, 0, 0, 1]}]},
@@ -191,7 +191,7 @@ TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
 // A button's look follows the mouse; a window draws its title bar; a circle
 // leaves its corners clear.
 TEST_F(GameWindowTest, ButtonLooksWindowBarsAndShapesReachTheScreen) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
             {"type": "Image", "color": [0, 0, 0, 1]}]},
@@ -225,7 +225,7 @@ TEST_F(GameWindowTest, ButtonLooksWindowBarsAndShapesReachTheScreen) {
 }
 
 TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
             "background": [0, 0, 0, 1], "horizon": [0, 0, 0, 1]}]},
@@ -249,7 +249,7 @@ TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
 }
 
 TEST_F(GameWindowTest, LosingFocusPausesTheGame) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load("MENU");
     open(g, false);
     // The display's own focus events for a new window come late: let them.
@@ -278,7 +278,7 @@ TEST_F(GameWindowTest, LosingFocusPausesTheGame) {
 }
 
 TEST_F(GameWindowTest, F12SavesAPictureInTheDataFolder) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load("MENU");
     open(g);
     SDL_Event e{};

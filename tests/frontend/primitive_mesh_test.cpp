@@ -60,7 +60,7 @@ TEST(PrimitiveMesh, EveryShapeHasItsSizeAndFacesOutward) {
 // A misspelt shape fails the scene load and says where.
 TEST(PrimitiveMesh, SceneFilesNameShapesOrFailTheLoad) {
     for (const char* name : {"\"Box\"", "\"torus\"", "\"\"", "3"}) {
-        test::FrontendGame g;
+        test::Harness g;
         const auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "Crate", "components": [
             {"type": "MeshRenderer", "primitive": )") + name + "}]}]}");
         EXPECT_FALSE(g.engine().load_scene_document("BAD", doc)) << name;

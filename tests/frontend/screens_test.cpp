@@ -20,7 +20,7 @@ struct Shot {
 };
 
 Shot screenshot(const std::string& scene, int frames, int width, int height) {
-    const auto dir = test::temp_dir("shot");
+    const auto dir = test::make_temp_dir("shot");
     const auto file = dir / (scene + ".png");
     Shot s;
     s.run = test::run_game({"--scene", scene, "--frames", std::to_string(frames), "--screenshot", file.string(),
@@ -44,7 +44,7 @@ TEST(Screens, MenuButtonsShowWhereTheLayoutPutsThem) {
         ASSERT_EQ(p.height, h);
         EXPECT_GT(p.distinct_colours(), 50) << "a blank or flat screen";
 
-        test::FrontendGame game;
+        test::Harness game;
         game.load("MENU");
         for (int i = 0; i < 3; ++i) game.engine().frame(1.0f / 60.0f);
         const engine::UiFrame ui = engine::layout_ui(game.scene(), {w, h});
@@ -86,7 +86,7 @@ TEST(Screens, TheBearStandsWhereTheCameraShowsThePlayer) {
     const test::Picture& p = *shot.picture;
     EXPECT_GT(p.distinct_colours(), 100);
 
-    test::FrontendGame game;
+    test::Harness game;
     game.load("LVL_01");
     for (int i = 0; i < 30; ++i) game.engine().frame(1.0f / 60.0f);
     const engine::Camera* camera = game.scene().main_camera();
@@ -104,7 +104,7 @@ TEST(Screens, TheBearStandsWhereTheCameraShowsThePlayer) {
 }
 
 TEST(Screens, AScreenshotThatCannotBeWrittenIsAClearFailure) {
-    const auto dir = test::temp_dir("noshot");
+    const auto dir = test::make_temp_dir("noshot");
     const test::GameRun run = test::run_game({"--scene", "MENU", "--screenshot", (dir / "missing/dir/x.png").string(),
                                               "--data-dir", (dir / "data").string()});
     std::filesystem::remove_all(dir);

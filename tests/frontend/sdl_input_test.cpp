@@ -49,7 +49,7 @@ protected:
         input.drive_joysticks(frame, keys(), pointer);
     }
 
-    test::FrontendGame g;
+    test::Harness g;
     engine::SdlInput input;
     engine::UiPointer pointer;
     engine::UiFrame frame;

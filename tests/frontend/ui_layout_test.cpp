@@ -54,7 +54,7 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
 
 // A corner element and a stretched one keep their places at every window size.
 TEST(UiLayout, AnchorsPivotOffsetAndSizeFollowTheWindow) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(canvas(R"(
         {"name": "Corner", "components": [{"type": "UiRect", "anchor_min": [1, 0], "anchor_max": [1, 0],
          "pivot": [1, 0], "position": [-20, 20], "size": [100, 50]}]},
@@ -74,7 +74,7 @@ TEST(UiLayout, AnchorsPivotOffsetAndSizeFollowTheWindow) {
 }
 
 TEST(UiLayout, ObjectsWithoutRectFillTheirParentAndHiddenOnesAreLeftOut) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(canvas(R"(
         {"name": "Panel", "components": [{"type": "UiRect", "size": [400, 200]}], "children": [
             {"name": "Group", "children": [
@@ -89,7 +89,7 @@ TEST(UiLayout, ObjectsWithoutRectFillTheirParentAndHiddenOnesAreLeftOut) {
 
 // A turn about z and a scale act about the pivot and carry over to children.
 TEST(UiLayout, TransformTurnsAndScalesAboutThePivot) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(canvas(R"(
         {"name": "Bar", "rotation": [0, 0, 90], "scale": [2, 1, 1],
          "components": [{"type": "UiRect", "size": [100, 20]}], "children": [
@@ -118,7 +118,7 @@ constexpr const char* k_calendar = R"(
 // Two columns fit in 230 pixels: five days make three rows, and the grid
 // grows down from its top edge to hold them.
 TEST(UiLayout, GridPlacesCellsRowByRowAndFitsItsHeight) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(canvas(k_calendar));
     const engine::UiFrame f = engine::layout_ui(g.scene(), {1280, 720});
     const Box view = box_of(f, g.object("Canvas/View"));
@@ -134,7 +134,7 @@ TEST(UiLayout, GridPlacesCellsRowByRowAndFitsItsHeight) {
 }
 
 TEST(UiLayout, ScrollPositionMovesTheContentAndTheViewClipsIt) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(canvas(k_calendar));
     auto& scroll = *g.object("Canvas/View").get<engine::ScrollView>();
     const float content = 5 + 3 * 50 + 2 * 10 + 5;
@@ -157,7 +157,7 @@ TEST(UiLayout, ScrollPositionMovesTheContentAndTheViewClipsIt) {
 }
 
 TEST(UiLayout, CanvasesDrawInSortOrderThenSceneOrder) {
-    test::FrontendGame g;
+    test::Harness g;
     g.load_text(R"({"objects": [
         {"name": "Front", "components": [{"type": "Canvas", "sort_order": 5}]},
         {"name": "Back", "components": [{"type": "Canvas", "sort_order": -1}]},

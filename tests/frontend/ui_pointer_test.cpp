@@ -71,7 +71,7 @@ protected:
         pointer.up(frame, id, up);
     }
 
-    test::FrontendGame g;
+    test::Harness g;
     engine::UiFrame frame;
     UiPointer pointer;
     const Vec2 centre{640, 360};

@@ -23,6 +23,7 @@ public:
     explicit Harness(Options options);
     ~Harness();
 
+    engine::Registry& registry() { return m_registry; }
     engine::Engine& engine() { return *m_engine; }
     engine::Scene& scene() { return *m_engine->scene(); }
     engine::Store& store() { return m_engine->store(); }
