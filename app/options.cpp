@@ -28,7 +28,7 @@ const char* usage_text() {
            "  --headless          run without a window at a fixed 1/60 s frame and print the log\n"
            "  --scene NAME        first scene (default MENU)\n"
            "  --frames N          stop after N frames (headless default: 60, or when the input file ends)\n"
-           "  --input FILE        timed commands for a headless run, one per line:\n"
+           "  --input FILE        timed commands, one per line (a windowed run plays them too):\n"
            "                        wait N                 run N frames\n"
            "                        click PATH             click the button at PATH\n"
            "                        press NAME             press a virtual button (Jump) or a key (Escape, A ...)\n"
@@ -113,10 +113,6 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
         }
-    }
-    if (!out.input_file.empty() && !out.headless) {
-        error = "--input needs --headless";
-        return false;
     }
     return true;
 }
