@@ -52,7 +52,9 @@ struct Fixture {
 
 std::string box(const std::string& name, Vec3 centre, Vec3 size) {
     auto v = [](Vec3 p) {
-        return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
+        std::string out = "[";
+        out += std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
+        return out;
     };
     return R"({"name": ")" + name + R"(", "position": )" + v(centre) +
            R"(, "components": [{"type": "BoxCollider", "size": )" + v(size) + "}]},";
