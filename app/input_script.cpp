@@ -23,7 +23,7 @@ const std::map<std::string, Shape, std::less<>> k_verbs = {
     {"wait", {1, 1}},         {"click", {1, 1}},        {"press", {1, 2}},        {"release", {1, 2}},
     {"joystick", {2, 2}},     {"set-position", {4, 4}}, {"expect-scene", {1, 1}}, {"expect-int", {2, 2}},
     {"expect-float", {2, 3}}, {"expect-text", {1, 99}}, {"expect-active", {2, 2}}, {"expect-position", {4, 5}},
-    {"expect-log", {1, 99}},     {"set-int", {2, 2}},
+    {"expect-log", {1, 99}},     {"set-int", {2, 2}},      {"hold", {1, 99}},        {"let-go", {1, 99}},
 };
 
 // Virtual buttons a scene can ask for; any other name is a key.
@@ -120,7 +120,7 @@ bool parse_input_script(const std::string& file, std::vector<InputCommand>& out,
         }
         if (c.verb.empty() || c.verb.front() == '#') continue;
         // A button path often has blanks: click takes the whole rest of the line.
-        if (c.verb == "click" && c.args.size() > 1) {
+        if ((c.verb == "click" || c.verb == "hold" || c.verb == "let-go") && c.args.size() > 1) {
             std::string joined;
             for (const auto& w : c.args) joined += (joined.empty() ? "" : " ") + w;
             c.args = {joined};
@@ -201,10 +201,11 @@ bool apply_input_command(engine::Engine& e, const InputCommand& c, std::string& 
     }
     engine::Object* o = find(e, a[0], failure);
     if (!o) return false;
-    if (c.verb == "click") {
+    if (c.verb == "click" || c.verb == "hold" || c.verb == "let-go") {
         auto* b = o->get<engine::Button>();
+        const bool done = b && (c.verb == "click" ? b->click() : c.verb == "hold" ? b->press() : b->release());
         if (!b) failure = "\"" + a[0] + "\" is not a button";
-        else if (!b->click()) failure = "\"" + a[0] + "\" is hidden or not interactable";
+        else if (!done) failure = "\"" + a[0] + "\" is hidden or not interactable";
     } else if (c.verb == "set-position") {
         o->transform().set_position({num(a[1]), num(a[2]), num(a[3])});
     } else if (c.verb == "expect-text") {

@@ -31,6 +31,7 @@ const char* usage_text() {
            "  --input FILE        timed commands, one per line (a windowed run plays them too):\n"
            "                        wait N                 run N frames\n"
            "                        click PATH             click the button at PATH\n"
+           "                        hold PATH, let-go PATH press and release it (hold-style controls)\n"
            "                        press NAME             press a virtual button (Jump) or a key (Escape, A ...)\n"
            "                        release NAME           release it\n"
            "                        joystick X Y           set the on-screen joystick direction\n"
