@@ -5,6 +5,7 @@
 #include "game/player/life_script.hpp"
 #include "game/services/manual_review.hpp"
 #include "game/state/links.hpp"
+#include "game/state/scene_ref.hpp"
 
 #include <cstdio>
 
@@ -124,8 +125,6 @@ engine::Routine LVL_controller::ClickTime() {
     show_double_exit(false);
 }
 
-void LVL_controller::show_double_exit(bool shown) {
-    if (double_exit) double_exit->set_active(shown);
-}
+void LVL_controller::show_double_exit(bool shown) { set_shown(*this, double_exit, "double_exit", shown); }
 
 } // namespace game
