@@ -273,6 +273,28 @@ struct PhysicsWorld::Impl {
         rebuild(*e);
     }
 
+    // A collider or body joins the world at the next refresh.
+    void enlist(Component& c, bool& registered_flag) {
+        if (registered_flag) return;
+        registered_flag = true;
+        registered.push_back(&c);
+        layout_dirty = true;
+    }
+
+    void delist(Component& c, bool& registered_flag) {
+        if (!registered_flag) return;
+        registered_flag = false;
+        std::erase(registered, &c);
+        erase(&c);
+        // An entry that used it keeps its Bullet object until the next
+        // refresh, but must not point at it meanwhile.
+        for (auto& e : entries) {
+            if (e->collider == &c) e->collider = nullptr;
+            if (e->carrier == &c) e->carrier = nullptr;
+        }
+        layout_dirty = true;
+    }
+
     void erase(const Component* key) {
         Entry* e = find(key);
         if (!e) return;
@@ -781,25 +803,9 @@ bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir
 
 // --- component side ----------------------------------------------------------
 
-void PhysicsWorld::add_collider(Collider& c) {
-    if (c.m_registered) return;
-    c.m_registered = true;
-    m_impl->registered.push_back(&c);
-    m_impl->layout_dirty = true;
-}
+void PhysicsWorld::add_collider(Collider& c) { m_impl->enlist(c, c.m_registered); }
 
-void PhysicsWorld::remove_collider(Collider& c) {
-    if (!c.m_registered) return;
-    c.m_registered = false;
-    Impl& im = *m_impl;
-    std::erase(im.registered, &c);
-    im.erase(&c);
-    // A body that used it keeps its Bullet object until the next refresh, but
-    // must not point at the collider meanwhile.
-    for (auto& e : im.entries)
-        if (e->collider == &c) e->collider = nullptr;
-    im.layout_dirty = true;
-}
+void PhysicsWorld::remove_collider(Collider& c) { m_impl->delist(c, c.m_registered); }
 
 void PhysicsWorld::collider_changed(Collider& c) {
     if (!c.m_registered) return;
@@ -813,23 +819,9 @@ void PhysicsWorld::collider_changed(Collider& c) {
         }
 }
 
-void PhysicsWorld::add_body(Rigidbody& rb) {
-    if (rb.m_registered) return;
-    rb.m_registered = true;
-    m_impl->registered.push_back(&rb);
-    m_impl->layout_dirty = true;
-}
+void PhysicsWorld::add_body(Rigidbody& rb) { m_impl->enlist(rb, rb.m_registered); }
 
-void PhysicsWorld::remove_body(Rigidbody& rb) {
-    if (!rb.m_registered) return;
-    rb.m_registered = false;
-    Impl& im = *m_impl;
-    std::erase(im.registered, &rb);
-    im.erase(&rb);
-    for (auto& e : im.entries)
-        if (e->carrier == &rb) e->carrier = nullptr;
-    im.layout_dirty = true;
-}
+void PhysicsWorld::remove_body(Rigidbody& rb) { m_impl->delist(rb, rb.m_registered); }
 
 void PhysicsWorld::body_settings_changed(Rigidbody& rb) {
     if (!rb.m_registered) return;

@@ -3,22 +3,19 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/math.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/ui/image.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/run_game.hpp"
 
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace test {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
+// A screenshot read back, with the samplers the checks use.
+struct Picture : engine::Picture {
     // Colour at (x, y) counted from the top left, 0..1 per channel.
     engine::Vec3 at(int x, int y) const;
     // Pixels within `tolerance` of `colour`.

@@ -1,11 +1,11 @@
 #include "engine/store/store.hpp"
 
 #include "engine/core/log.hpp"
+#include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <atomic>
 #include <bit>
 #include <csignal>
 #include <cstdint>
@@ -106,16 +106,7 @@ int in_child(F body) {
 
 class StoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = info->name();
-        for (char& c : name)
-            if (c == '/') c = '_'; // parameterized tests: "TypesStayDistinct/int"
-        dir = fs::temp_directory_path() /
-              ("bearblade_store_" + name + "_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(dir);
-    }
+    void SetUp() override { dir = test::make_temp_dir("store"); }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(dir, ec);
