@@ -492,6 +492,8 @@ struct PhysicsWorld::Impl {
         const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
         const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
         world.removeCollisionObject(e.object.get());
+        // Out of the world it has no bounds left to test against.
+        std::erase(sleeping, e.id);
         wake_bodies_in(lo, hi);
     }
 

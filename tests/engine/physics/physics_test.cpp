@@ -206,6 +206,36 @@ TEST_F(PhysicsTest, DestroyedBodyIsGoneFromWorldAndQueries) {
     EXPECT_EQ(world().body_count(), 1u);
 }
 
+// A resting box listed before its floor: its entry is removed first, while it
+// is still on the list of sleeping bodies.
+class SleepingBodyRemoved : public PhysicsTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SleepingBodyRemoved, LeavesTheWorldWithoutHarm) {
+    h.load_text(scene({R"({"name":"box","position":[0,1,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})",
+                       k_ground, R"({"name":"crate","position":[3,1,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
+    steps(200);
+    ASSERT_NEAR(h.object("box").transform().position().y, 1.0f, 0.02f) << "resting on the floor";
+    const std::string how = GetParam();
+    if (how == "scene_unloaded") {
+        h.load_text(scene({k_ground}), "NEXT");
+        steps(1);
+        EXPECT_EQ(world().body_count(), 1u);
+        return;
+    }
+    if (how == "destroyed")
+        h.scene().destroy(h.object("box"));
+    else
+        h.object("box").set_active(false);
+    steps(1);
+    EXPECT_EQ(world().body_count(), 2u);
+    h.object("ground").set_active(false);
+    steps(50);
+    EXPECT_LT(h.object("crate").transform().position().y, 0.0f) << "the other sleeper still wakes when its floor goes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, SleepingBodyRemoved, ::testing::Values("scene_unloaded", "destroyed", "deactivated"),
+                         [](const auto& info) { return std::string(info.param); });
+
 class QueryTest : public PhysicsTest {
 protected:
     void SetUp() override {
