@@ -6,6 +6,8 @@
 #include "game/state/scene_ref.hpp"
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -32,8 +34,12 @@ void checkpoint::check_nama() {
         if (namax == std::string(k_names[i]) + " (Object)") chkpoint = static_cast<int>(i) + 1;
 }
 
+void checkpoint::fixed_update() {
+    if (m_steps_since_restore < 2) ++m_steps_since_restore;
+}
+
 void checkpoint::on_trigger_enter(engine::Object& other) {
-    if (!other.compare_tag("Player")) return;
+    if (!other.compare_tag("Player") || m_steps_since_restore == 1) return;
     namax = object().display_text();
     check_nama();
     if (!has_ref(*this, bear, "bear")) return;
@@ -54,16 +60,25 @@ void checkpoint::m_restore() {
     load_chkpoint = false;
     enemy_script::pos_enemy_int = chkpoint;
     enemy_script::update_enemy_pos = true;
-    const auto& store = engine().store();
-    x = store.read_float("x");
-    y = store.read_float("y");
-    z = store.read_float("z");
+    x = m_read_coordinate("x");
+    y = m_read_coordinate("y");
+    z = m_read_coordinate("z");
     if (!has_ref(*this, bear, "bear")) return;
     bear->transform().set_position({x, y + 1.0f, z});
+    m_steps_since_restore = 0;
     if (!has_ref(*this, dummy, "dummy") || !has_ref(*this, cameraman, "cameraman")) return;
     const engine::Vec3 target = dummy->transform().position();
     const engine::Vec3 rig = cameraman->transform().position();
     cameraman->transform().set_position({target.x, target.y, rig.z});
+}
+
+float checkpoint::m_read_coordinate(std::string_view key) {
+    // A damaged save must not throw the bear out of the world.
+    const float value = engine().store().read_float(key);
+    if (std::isfinite(value)) return value;
+    engine().log().warning("checkpoint on \"" + object().path() + "\": saved \"" + std::string(key) +
+                           "\" is not a finite number; read as 0");
+    return 0.0f;
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/script.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 class Object;
@@ -27,6 +28,7 @@ public:
 
     void start() override;
     void update() override;
+    void fixed_update() override;
     void on_trigger_enter(engine::Object& other) override;
 
     void checking_pref();
@@ -34,6 +36,12 @@ public:
 
 private:
     void m_restore();
+    float m_read_coordinate(std::string_view key);
+
+    // Physics steps since this checkpoint put the bear back (2 stands for "long
+    // ago"): the first step finds the bear inside the trigger it was put into,
+    // which is no pass, or the stored point would climb with every load.
+    int m_steps_since_restore = 2;
 };
 
 } // namespace game

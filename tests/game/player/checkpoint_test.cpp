@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Checkpoints 1 to 3 along the floor, and one whose name gives no number.
@@ -90,6 +92,59 @@ TEST(Checkpoint, MissingCoordinatesReadAsZero) {
     EXPECT_FLOAT_EQ(bear.x, 0.0f);
     EXPECT_FLOAT_EQ(bear.y, 1.0f);
     EXPECT_EQ(game::enemy_script::pos_enemy_int, 4);
+}
+
+TEST(Checkpoint, NonFiniteStoredCoordinateCountsAsMissing) {
+    const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const char* key : {"x", "y", "z"}) {
+        for (const float value : bad) {
+            SCOPED_TRACE(std::string(key) + " = " + std::to_string(value));
+            test::Harness h;
+            h.store().write_int("chkpoint", 2);
+            h.store().write_float("x", 8.0f);
+            h.store().write_float("y", 0.5f);
+            h.store().write_float("z", 0.25f);
+            h.store().write_float(key, value);
+            h.load_text(k_course);
+            h.frames(2);
+            const engine::Vec3 bear = h.object("Player").transform().position();
+            EXPECT_FLOAT_EQ(bear.x, key == std::string("x") ? 0.0f : 8.0f);
+            EXPECT_NEAR(bear.y, key == std::string("y") ? 1.0f : 1.5f, 0.05f);
+            EXPECT_FLOAT_EQ(bear.z, key == std::string("z") ? 0.0f : 0.25f);
+            EXPECT_TRUE(h.log().contains("checkpoint on \"checkpoint_01\": saved \"" + std::string(key) +
+                                         "\" is not a finite number; read as 0"));
+            // Leaving the level tears the physics world down with the bear in it.
+            h.load_text(k_course, "NEXT");
+            h.frames(2);
+        }
+    }
+}
+
+TEST(Checkpoint, RevivalsAlwaysPutTheBearOneUnitAboveThePointPassed) {
+    test::Harness h;
+    h.load_text(k_course);
+    h.frames(2);
+    test::move_bear(h, {8.0f, 0.3f, 0.0f});
+    h.frames(3);
+    ASSERT_EQ(h.store().read_int("chkpoint"), 2);
+    const float passed_y = h.store().read_float("y");
+    for (int load = 1; load <= 5; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        h.load_text(k_course);
+        h.frames(1);
+        EXPECT_NEAR(h.object("Player").transform().position().y, passed_y + 1.0f, 1e-4f);
+        // The bear lands inside the checkpoint it was put back at; that is no pass.
+        h.seconds(1.0f);
+        EXPECT_FLOAT_EQ(h.store().read_float("y"), passed_y);
+        EXPECT_FLOAT_EQ(h.store().read_float("x"), 8.0f);
+    }
+    // Walking out and back in is a pass again.
+    test::move_bear(h, {2.0f, 0.0f, 0.0f});
+    h.frames(3);
+    test::move_bear(h, {8.5f, 0.1f, 0.0f});
+    h.frames(3);
+    EXPECT_NEAR(h.store().read_float("x"), 8.5f, 0.05f);
 }
 
 } // namespace
