@@ -19,6 +19,11 @@ void medic_box::on_trigger_enter(engine::Object& other) {
     if (!other.compare_tag("Player") || !again) return;
     again = false;
     life_script::add_medic = true;
+    // Saved with the count, so a reload while the kit is still in sight cannot
+    // offer it a second time.
+    auto& store = engine().store();
+    store.write_int("medic_true", 1);
+    store.flush();
     if (has_ref(*this, medic_audio, "medic_audio")) medic_audio->play();
     start_routine(delay_gone());
 }
@@ -27,9 +32,6 @@ engine::Routine medic_box::delay_gone() {
     // The kit stays in sight for a moment after it is taken.
     co_await engine::WaitSeconds{1.0f};
     set_shown(*this, medic, "medic", false);
-    auto& store = engine().store();
-    store.write_int("medic_true", 1);
-    store.flush();
 }
 
 } // namespace game

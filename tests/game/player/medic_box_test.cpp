@@ -41,7 +41,8 @@ TEST(MedicBox, TakenOnceStaysInSightASecondThenGoesForEveryKit) {
     EXPECT_EQ(h.text("HUD/Medic/Count"), "1");
     EXPECT_EQ(h.object("MedicKit").get<engine::AudioSource>()->play_count(), 1);
     EXPECT_TRUE(h.active("MedicKit"));
-    EXPECT_FALSE(h.store().exists("medic_true"));
+    EXPECT_EQ(h.store().read_int("medic_true"), 1);
+    EXPECT_EQ(h.store().pending_changes(), 0u);
 
     // Walking out and back in within the second gives nothing more.
     test::move_bear(h, {2.0f, 0.0f, 0.0f});
@@ -57,6 +58,23 @@ TEST(MedicBox, TakenOnceStaysInSightASecondThenGoesForEveryKit) {
     EXPECT_EQ(h.store().read_int("medic_true"), 1);
     EXPECT_EQ(h.store().read_int("medic"), 1);
     EXPECT_EQ(h.store().pending_changes(), 0u);
+}
+
+TEST(MedicBox, AReloadWithinTheSecondAfterThePickupGivesNoSecondKit) {
+    test::Harness h;
+    h.load_text(k_two_kits);
+    h.frames(2);
+    test::move_bear(h, {5.0f, 0.0f, 0.0f});
+    h.frames(3);
+    h.load_text(k_two_kits);
+    h.frames(2);
+    EXPECT_FALSE(h.active("MedicKit"));
+    EXPECT_FALSE(h.active("MedicKit2"));
+    test::move_bear(h, {5.0f, 0.0f, 0.0f});
+    h.frames(3);
+    h.seconds(1.0f);
+    EXPECT_EQ(h.store().read_int("medic"), 1);
+    EXPECT_EQ(h.text("HUD/Medic/Count"), "1");
 }
 
 } // namespace
