@@ -102,12 +102,18 @@ void LVL_controller::exit() { engine().quit(); }
 
 void LVL_controller::medic_klik() {
     life_script::klik_medic = true;
-    check_level();
+    m_reload_level();
 }
 
 void LVL_controller::watchads_klik() {
     life_script::klik_watchads = true;
-    check_level();
+    m_reload_level();
+}
+
+void LVL_controller::m_reload_level() {
+    // The running level, not the last one chosen: a level entered any other
+    // way than by its button would otherwise leave the player stuck.
+    engine().load_scene(scene().name());
 }
 
 void LVL_controller::late_update() {

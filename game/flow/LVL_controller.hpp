@@ -67,6 +67,7 @@ public:
 
 private:
     void start_level(int number);
+    void m_reload_level();
     engine::Routine ClickTime();
     void show_double_exit(bool shown);
 };

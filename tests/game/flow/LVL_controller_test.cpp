@@ -95,16 +95,18 @@ TEST_F(LvlControllerTest, RateusOpensTheStoreOrWarnsOnAnEmptyAddress) {
     EXPECT_TRUE(game::manual_review::go_review);
 }
 
-TEST_F(LvlControllerTest, ReviveControlsRaiseTheirFlagAndReloadTheLevel) {
-    LVL_controller::scene_int = 12;
+TEST_F(LvlControllerTest, ReviveControlsRaiseTheirFlagAndReloadTheRunningLevel) {
+    h.load("LVL_12");
+    h.frames(1);
+    LVL_controller::scene_int = 3;
     controller().medic_klik();
     EXPECT_TRUE(game::life_script::klik_medic);
+    EXPECT_EQ(h.engine().pending_scene(), "LVL_12");
     h.frames(1);
-    EXPECT_EQ(h.scene().name(), "LVL_12");
     LVL_controller::scene_int = 0;
-    h.object("LVL_controller").get<LVL_controller>()->watchads_klik();
+    controller().watchads_klik();
     EXPECT_TRUE(game::life_script::klik_watchads);
-    EXPECT_FALSE(h.engine().pending_scene().has_value());
+    EXPECT_EQ(h.engine().pending_scene(), "LVL_12");
 }
 
 struct BackKeyCase {

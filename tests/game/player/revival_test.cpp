@@ -156,4 +156,33 @@ TEST(Revival, LeftoverRestartRequestIsDroppedByTheNextLevel) {
     EXPECT_FALSE(game::LVL_controller::restart_level);
 }
 
+TEST(Revival, ReviveControlsReloadTheRunningLevelWhateverLevelWasChosenLast) {
+    struct Case {
+        const char* what;
+        int scene_int;  // -1: absent, as on a fresh install started straight into the level
+        const char* button;
+        int medic;
+    };
+    const Case cases[] = {{"fresh install", -1, "HUD/Button watch", 0},
+                          {"rewards chosen last", 20, "HUD/Button watch", 0},
+                          {"another level chosen last", 5, "HUD/Button medic", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        if (c.scene_int >= 0) h.store().write_int("scene_int", c.scene_int);
+        h.store().write_int("medic", c.medic);
+        h.load("LVL_01");
+        h.frames(2);
+        walk_to(h, "Fire");
+        ASSERT_FALSE(h.active("Player"));
+        ASSERT_TRUE(h.click(c.button));
+        h.frames(2);
+        EXPECT_EQ(h.scene().name(), "LVL_01");
+        EXPECT_TRUE(h.active("Player"));
+        EXPECT_FALSE(h.active("Bear_RAGDOLL"));
+        EXPECT_EQ(h.store().read_int("health_int"), 5);
+        EXPECT_EQ(h.store().read_int("medic"), 0);
+    }
+}
+
 } // namespace
