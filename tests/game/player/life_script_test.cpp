@@ -96,23 +96,26 @@ TEST(LifeScript, HitsRaisedTogetherCostOneLifeAndTheDeadTakeNoMore) {
     EXPECT_FALSE(life_script::kena_hit);
 }
 
-TEST(LifeScript, LastLifeWithTwoKitsUsesOneByItself) {
-    test::Harness h;
-    h.store().write_int("health_int", 1);
-    h.store().write_int("medic", 2);
-    h.load_text(k_hud);
-    h.frames(1);
-    // The fire request waits for the next frame: an automatic revival ends this one.
-    life_script::kena_fire = true;
-    hit(h);
-    EXPECT_EQ(icons_shown(h), 5);
-    EXPECT_EQ(life_script::Health_int, 5);
-    EXPECT_EQ(h.text("HUD/Medic/Count"), "1");
-    EXPECT_EQ(h.store().read_int("medic"), 1);
-    EXPECT_EQ(h.store().read_int("health_int"), 5);
-    EXPECT_FALSE(game::Bears_hideunhide::bears_death);
-    EXPECT_FALSE(h.active("HUD/Button watch"));
-    EXPECT_TRUE(life_script::kena_fire);
+TEST(LifeScript, LastLifeUsesAKitByItselfWhenOneIsOwned) {
+    for (const int kits : {1, 2}) {
+        SCOPED_TRACE("kits owned: " + std::to_string(kits));
+        test::Harness h;
+        h.store().write_int("health_int", 1);
+        h.store().write_int("medic", kits);
+        h.load_text(k_hud);
+        h.frames(1);
+        // The fire request waits for the next frame: an automatic revival ends this one.
+        life_script::kena_fire = true;
+        hit(h);
+        EXPECT_EQ(icons_shown(h), 5);
+        EXPECT_EQ(life_script::Health_int, 5);
+        EXPECT_EQ(h.text("HUD/Medic/Count"), std::to_string(kits - 1));
+        EXPECT_EQ(h.store().read_int("medic"), kits - 1);
+        EXPECT_EQ(h.store().read_int("health_int"), 5);
+        EXPECT_FALSE(game::Bears_hideunhide::bears_death);
+        EXPECT_FALSE(h.active("HUD/Button watch"));
+        EXPECT_TRUE(life_script::kena_fire);
+    }
 }
 
 TEST(LifeScript, FireTakesEveryLifeAndOffersTheKitWithoutUsingIt) {
