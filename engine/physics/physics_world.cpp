@@ -32,6 +32,14 @@ constexpr float k_min_extent = 0.001f;
 constexpr float k_min_mass = 0.001f;
 // A body slower than this for two seconds sleeps until something wakes it.
 constexpr float k_sleep_speed = 0.1f;
+// The most the world takes: far beyond these Bullet's float maths loses its
+// contacts, and an infinite bound breaks the broad phase for every shape.
+constexpr float k_max_coordinate = 1e5f;
+constexpr float k_max_size = 1e4f;
+
+bool within(float v, float limit) { return std::abs(v) <= limit; }  // false for NaN
+bool within(const Vec3& v, float limit) { return within(v.x, limit) && within(v.y, limit) && within(v.z, limit); }
+bool within(const btVector3& v, float limit) { return within(to_vec(v), limit); }
 
 // Who may meet whom. Static shapes never meet static shapes, a carried or
 // kinematic solid only meets dynamic bodies and triggers.
@@ -82,7 +90,19 @@ struct ShapeParams {
     bool trigger = false;
     float friction = 0.0f;
     bool operator==(const ShapeParams&) const = default;
+
+    bool fits() const {
+        const float s = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+        return within(scale, k_max_size) && within(size * s, k_max_size) && within(radius * s, k_max_size) &&
+               within(height * s, k_max_size) && within(center * s, k_max_coordinate);
+    }
 };
+
+bool fits(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return within(t.getOrigin(), k_max_coordinate) && within(btVector3(q.x(), q.y(), q.z()), 1.0f) &&
+           within(q.w(), 1.0f);
+}
 
 struct BodyParams {
     float mass = 1.0f;
@@ -355,15 +375,25 @@ struct PhysicsWorld::Impl {
             force = old->getTotalForce();
             torque = old->getTotalTorque();
         }
+        const btTransform last_pose = e.object ? e.object->getWorldTransform() : btTransform::getIdentity();
         remove_from_world(e);
         e.object.reset();
 
         Object& o = e.owner();
         e.revision = o.transform().revision();
-        e.shape_params.scale = o.transform().lossy_scale();
-        if (e.collider) read_collider(*e.collider, e.shape_params);
+        ShapeParams params = e.shape_params;
+        params.scale = o.transform().lossy_scale();
+        if (e.collider) read_collider(*e.collider, params);
+        if (params.fits())
+            e.shape_params = params;
+        else
+            refuse(e.owner(), "size");
         e.shape = make_shape(e);
-        const btTransform pose = pose_of(e);
+        btTransform pose = pose_of(e);
+        if (!fits(pose)) {
+            refuse(e.owner(), "place");
+            pose = last_pose;
+        }
 
         if (e.kind == Kind::Static) {
             e.object = std::make_unique<btCollisionObject>();
@@ -463,9 +493,20 @@ struct PhysicsWorld::Impl {
         rb->activate(true);
     }
 
+    // Says what the world refused and kept as it was.
+    void refuse(const Object& o, const char* what) const {
+        log.warning("Physics: \"" + o.path() + "\" was given a " + what +
+                    " that is not finite or is out of range; it keeps its last one");
+    }
+
     // Moves the Bullet object onto its object; a dynamic body keeps its velocity.
     void place(Entry& e) {
+        e.revision = e.owner().transform().revision();
         const btTransform pose = pose_of(e);
+        if (!fits(pose)) {
+            refuse(e.owner(), "place");
+            return;
+        }
         const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
         const btVector3 old_lo = proxy->m_aabbMin, old_hi = proxy->m_aabbMax;
         e.object->setWorldTransform(pose);
@@ -477,7 +518,6 @@ struct PhysicsWorld::Impl {
         }
         // Queries before the next step see the new place too.
         world.updateSingleAabb(e.object.get());
-        e.revision = e.owner().transform().revision();
         // Bullet never looks at a sleeping body next to a static shape, so a
         // static shape that moves wakes the bodies where it was and where it is.
         if (e.kind == Kind::Static) {
@@ -528,8 +568,12 @@ struct PhysicsWorld::Impl {
             return;
         }
         if (!(p == e.shape_params)) {
-            rebuild(e);
-            return;
+            if (p.fits()) {
+                rebuild(e);
+                return;
+            }
+            // Rebuilding would only lose the pairs: the shape stays.
+            refuse(e.owner(), "size");
         }
         if (e.kind == Kind::Dynamic) {
             const BodyParams bp = read_body(*e.body);
@@ -634,6 +678,10 @@ PhysicsWorld::~PhysicsWorld() = default;
 PhysicsWorld* physics_world(Scene& scene) { return scene.system<PhysicsWorld>(); }
 
 void PhysicsWorld::set_gravity(const Vec3& g) {
+    if (!within(g, k_max_coordinate)) {
+        m_scene.engine().log().warning("Physics: gravity that is not finite or is out of range; it keeps its last one");
+        return;
+    }
     m_gravity = g;
     m_impl->gravity = g;
     m_impl->world.setGravity(to_bt(g));
@@ -843,6 +891,10 @@ void PhysicsWorld::set_body_velocity(Rigidbody& rb, const Vec3& v, bool angular)
     m_impl->refresh();
     Impl::Entry* e = m_impl->find(&rb);
     if (!e || e->kind != Impl::Kind::Dynamic) return;
+    if (!within(v, k_max_coordinate)) {
+        m_impl->refuse(rb.object(), angular ? "spin" : "velocity");
+        return;
+    }
     e->object->activate(true);
     if (angular)
         e->rigid()->setAngularVelocity(to_bt(v));
@@ -859,6 +911,10 @@ void PhysicsWorld::add_body_force(Rigidbody& rb, const Vec3& f, ForceMode mode) 
     m_impl->refresh();
     Impl::Entry* e = m_impl->find(&rb);
     if (!e || e->kind != Impl::Kind::Dynamic) return;
+    if (!(std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.z))) {
+        m_impl->refuse(rb.object(), "force");
+        return;
+    }
     btRigidBody* body = e->rigid();
     body->activate(true);
     switch (mode) {

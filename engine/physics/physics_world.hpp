@@ -29,6 +29,11 @@ struct RaycastHit {
 // or destroyed drops its pairs without an exit; if it comes back inside a
 // trigger, that trigger reports a fresh enter. Trigger and contact events need
 // a body (dynamic or kinematic) on at least one side.
+//
+// Bad numbers: a size, place, rotation, velocity or force that is not finite,
+// a place more than 100 km from the origin or a shape more than 10 km across
+// is refused with a warning naming the object. The shape or body keeps its
+// last good value (a new one starts at the origin).
 class PhysicsWorld final : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);

@@ -9,8 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <bit>
-#include <functional>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,53 @@ TEST_P(SleepingBodyRemoved, LeavesTheWorldWithoutHarm) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, SleepingBodyRemoved, ::testing::Values("scene_unloaded", "destroyed", "deactivated"),
                          [](const auto& info) { return std::string(info.param); });
+
+// What a script may set by mistake never reaches the world: the shape or body
+// keeps its last good value, the log names it, and the world stays usable.
+TEST_F(PhysicsTest, NonFiniteOrAbsurdValuesFromScriptsAreRefused) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        const char* target;  // "post" (static) or "ball" (a body)
+        const char* what;
+        std::function<void(Object&)> spoil;
+    };
+    const Case cases[] = {
+        {"huge radius", "ball", "size", [](Object& o) { o.get<engine::SphereCollider>()->set_radius(1e7f); }},
+        {"NaN radius", "ball", "size", [](Object& o) { o.get<engine::SphereCollider>()->set_radius(nan); }},
+        {"huge box", "post", "size", [](Object& o) { o.get<engine::BoxCollider>()->set_size({1e7f, 1, 1}); }},
+        {"infinite scale", "post", "size", [](Object& o) { o.transform().set_local_scale({1, inf, 1}); }},
+        {"infinite centre", "post", "size", [](Object& o) { o.get<engine::BoxCollider>()->set_center({inf, 0, 0}); }},
+        {"static infinite place", "post", "place", [](Object& o) { o.transform().set_position({inf, 0, 0}); }},
+        {"static far place", "post", "place", [](Object& o) { o.transform().set_position({0, 1e6f, 0}); }},
+        {"body NaN place", "ball", "place", [](Object& o) { o.transform().set_position({nan, 0, 0}); }},
+        {"body NaN rotation", "ball", "place", [](Object& o) { o.transform().set_local_rotation({nan, 0, 0, 1}); }},
+        {"body NaN velocity", "ball", "velocity",
+         [](Object& o) { o.get<engine::Rigidbody>()->set_velocity({0, nan, 0}); }},
+        {"body infinite force", "ball", "force",
+         [](Object& o) { o.get<engine::Rigidbody>()->add_force({inf, 0, 0}); }},
+    };
+    for (const Case& c : cases) {
+        h.load_text(scene({k_ground, R"({"name":"post","position":[5,1.5,0],"components":[{"type":"BoxCollider","size":[1,2,1]}]})",
+                           R"({"name":"ball","position":[-5,1,0],"components":[{"type":"Rigidbody"},{"type":"SphereCollider","radius":0.5}]})"}));
+        steps(5);
+        c.spoil(h.object(c.target));
+        steps(20);
+        const std::string warning = std::string("Physics: \"") + c.target + "\" was given a " + c.what +
+                                    " that is not finite or is out of range; it keeps its last one";
+        EXPECT_GE(h.log().count(warning), 1) << c.name;
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world().raycast({5, 10, 0}, {0, -1, 0}, 20, hit)) << c.name;
+        EXPECT_EQ(hit.object->name(), "post") << c.name;
+        EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f) << c.name;
+        ASSERT_TRUE(world().raycast({-5, 10, 0}, {0, -1, 0}, 20, hit)) << c.name;
+        EXPECT_EQ(hit.object->name(), "ball") << c.name;
+        EXPECT_NEAR(hit.point.y, 1.5f, 0.02f) << c.name;
+    }
+    h.load_text(scene({k_ground}), "NEXT");
+    steps(1);
+}
 
 class QueryTest : public PhysicsTest {
 protected:
