@@ -5,13 +5,15 @@
 #include "engine/store/store.hpp"
 #include "game/game_types.hpp"
 
+#include <filesystem>
 #include <memory>
 
 namespace bench {
 
 // The game's engine with an in-memory store, as a benchmark needs it.
 struct Game {
-    Game() : eng(game::make_engine(registry, BEARBLADE_ASSET_DIR)) {
+    explicit Game(const std::filesystem::path& asset_dir = BEARBLADE_ASSET_DIR)
+        : eng(game::make_engine(registry, asset_dir)) {
         eng->set_store(engine::Store::in_memory(eng->log()));
     }
     engine::Registry registry;

@@ -1,5 +1,5 @@
 // One headless frame of LVL_01 with the player running: input, motor,
-// physics, animation and every other script of the level. Goal: <= 100 us.
+// physics, animation and every other script of the level. Goal: <= 50 us.
 #include "bench/bench_game.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/joystick.hpp"
