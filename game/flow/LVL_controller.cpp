@@ -1,10 +1,10 @@
 #include "game/flow/LVL_controller.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
 #include "game/player/life_script.hpp"
 #include "game/services/manual_review.hpp"
 #include "game/state/links.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <cstdio>
@@ -26,18 +26,14 @@ std::string LVL_controller::scene_name_for(int number) {
 void LVL_controller::start() {
     show_double_exit(false);
     auto& store = engine().store();
-    check_saving = store.exists("scene_int");
-    if (!check_saving) {
-        store.write_int("scene_int", 0);
-        store.flush();
-    }
-    scene_int = store.read_int("scene_int");
+    check_saving = exists(store, keys::scene_int);
+    scene_int = load_or_create(store, keys::scene_int);
 }
 
 void LVL_controller::start_level(int number) {
     auto& store = engine().store();
     if (number == 7 || number == 13) {
-        const int panel = store.read_int(number == 7 ? "panel1" : "panel2");
+        const int panel = read(store, number == 7 ? keys::panel1 : keys::panel2);
         (number == 7 ? int_panel1_temp : int_panel2_temp) = panel;
         if (panel == 0) {
             level();
@@ -45,9 +41,9 @@ void LVL_controller::start_level(int number) {
         }
         if (panel != 1) return;
     }
-    store.write_int("scene_int", number);
+    write(store, keys::scene_int, number);
     store.flush();
-    scene_int = store.read_int("scene_int");
+    scene_int = read(store, keys::scene_int);
     check_level();
 }
 
@@ -62,24 +58,25 @@ void LVL_controller::menu() { engine().load_scene("MENU"); }
 
 void LVL_controller::rewards() {
     auto& store = engine().store();
-    store.write_int("scene_int", 20);
+    write(store, keys::scene_int, 20);
     store.flush();
     engine().load_scene("REWARDS");
 }
 
 void LVL_controller::claim_reward() {
     auto& store = engine().store();
-    check_saving = store.exists("exit");
+    // Unlike the other keys, a first press creates the counter without reading it.
+    check_saving = exists(store, keys::exit);
     if (check_saving) {
-        count_exit = store.read_int("exit");
+        count_exit = read(store, keys::exit);
     } else {
-        store.write_int("exit", 1);
+        write(store, keys::exit, keys::exit.created_as);
         store.flush();
     }
     if (count_exit <= 5) {
         ++count_exit;
         engine().log().message("COUNT: " + std::to_string(count_exit));
-        store.write_int("exit", count_exit);
+        write(store, keys::exit, count_exit);
         store.flush();
     }
 }
@@ -91,7 +88,7 @@ void LVL_controller::Rateus() {
     }
     engine().open_url(store_link);
     auto& store = engine().store();
-    store.write_int("review", 1);
+    write(store, keys::review, 1);
     store.flush();
     manual_review::go_review = true;
 }

@@ -1,8 +1,8 @@
 #include "game/flow/Level.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <string_view>
@@ -11,12 +11,8 @@ namespace game {
 
 void Level::start() {
     auto& store = engine().store();
-    check_saving = store.exists("level_finish");
-    if (!check_saving) {
-        store.write_int("level_finish", 0);
-        store.flush();
-    }
-    level_finish = store.read_int("level_finish");
+    check_saving = exists(store, keys::level_finish);
+    level_finish = load_or_create(store, keys::level_finish);
     check_level_kebuka();
 }
 

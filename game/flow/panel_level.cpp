@@ -1,25 +1,21 @@
 #include "game/flow/panel_level.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 namespace game {
 
 void panel_level::start() {
-    int_panel1 = m_load("panel1");
-    int_panel2 = m_load("panel2");
+    int_panel1 = m_load(keys::panel1);
+    int_panel2 = m_load(keys::panel2);
     check_panel();
 }
 
-int panel_level::m_load(const char* key) {
+int panel_level::m_load(const SavedKey<int>& key) {
     auto& store = engine().store();
-    check_saving = store.exists(key);
-    if (!check_saving) {
-        store.write_int(key, 0);
-        store.flush();
-    }
-    return store.read_int(key);
+    check_saving = exists(store, key);
+    return load_or_create(store, key);
 }
 
 void panel_level::check_panel() {
@@ -35,21 +31,21 @@ void panel_level::m_cover(engine::Object* cover, const char* field, int bought) 
 
 void panel_level::update() {
     if (pan1_beli) {
-        int_panel1 = m_open(pan1, "pan1", "panel1");
+        int_panel1 = m_open(pan1, "pan1", keys::panel1);
         pan1_beli = false;
     }
     if (pan2_beli) {
-        int_panel2 = m_open(pan2, "pan2", "panel2");
+        int_panel2 = m_open(pan2, "pan2", keys::panel2);
         pan2_beli = false;
     }
 }
 
-int panel_level::m_open(engine::Object* cover, const char* field, const char* key) {
+int panel_level::m_open(engine::Object* cover, const char* field, const SavedKey<int>& key) {
     set_shown(*this, cover, field, false);
     auto& store = engine().store();
-    store.write_int(key, 1);
+    write(store, key, 1);
     store.flush();
-    return store.read_int(key);
+    return read(store, key);
 }
 
 } // namespace game

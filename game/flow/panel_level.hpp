@@ -8,6 +8,9 @@ class Object;
 
 namespace game {
 
+template <class T>
+struct SavedKey;
+
 // The two covers over the level select's buttons of levels 7 to 12 and 13 to
 // 18, removed once the matching level panel is bought.
 class panel_level final : public engine::Script {
@@ -28,8 +31,8 @@ public:
     void check_panel();
 
 private:
-    int m_load(const char* key);
-    int m_open(engine::Object* cover, const char* field, const char* key);
+    int m_load(const SavedKey<int>& key);
+    int m_open(engine::Object* cover, const char* field, const SavedKey<int>& key);
     void m_cover(engine::Object* cover, const char* field, int bought);
 };
 

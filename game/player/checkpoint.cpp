@@ -1,8 +1,8 @@
 #include "game/player/checkpoint.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
 #include "game/enemies/enemy_script.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <array>
@@ -19,12 +19,7 @@ void checkpoint::start() {
 }
 
 void checkpoint::checking_pref() {
-    auto& store = engine().store();
-    if (!store.exists("chkpoint")) {
-        store.write_int("chkpoint", 0);
-        store.flush();
-    }
-    chkpoint = store.read_int("chkpoint");
+    chkpoint = load_or_create(engine().store(), keys::chkpoint);
 }
 
 void checkpoint::check_nama() {
@@ -45,10 +40,10 @@ void checkpoint::on_trigger_enter(engine::Object& other) {
     if (!has_ref(*this, bear, "bear")) return;
     const engine::Vec3 p = bear->transform().position();
     auto& store = engine().store();
-    store.write_float("x", p.x);
-    store.write_float("y", p.y);
-    store.write_float("z", p.z);
-    store.write_int("chkpoint", chkpoint);
+    write(store, keys::x, p.x);
+    write(store, keys::y, p.y);
+    write(store, keys::z, p.z);
+    write(store, keys::chkpoint, chkpoint);
     store.flush();
 }
 
@@ -60,9 +55,9 @@ void checkpoint::m_restore() {
     load_chkpoint = false;
     enemy_script::pos_enemy_int = chkpoint;
     enemy_script::update_enemy_pos = true;
-    x = m_read_coordinate("x");
-    y = m_read_coordinate("y");
-    z = m_read_coordinate("z");
+    x = m_read_coordinate(keys::x);
+    y = m_read_coordinate(keys::y);
+    z = m_read_coordinate(keys::z);
     if (!has_ref(*this, bear, "bear")) return;
     bear->transform().set_position({x, y + 1.0f, z});
     m_steps_since_restore = 0;
@@ -72,11 +67,11 @@ void checkpoint::m_restore() {
     cameraman->transform().set_position({target.x, target.y, rig.z});
 }
 
-float checkpoint::m_read_coordinate(std::string_view key) {
+float checkpoint::m_read_coordinate(const SavedKey<float>& key) {
     // A damaged save must not throw the bear out of the world.
-    const float value = engine().store().read_float(key);
+    const float value = read(engine().store(), key);
     if (std::isfinite(value)) return value;
-    engine().log().warning("checkpoint on \"" + object().path() + "\": saved \"" + std::string(key) +
+    engine().log().warning("checkpoint on \"" + object().path() + "\": saved \"" + std::string(key.name) +
                            "\" is not a finite number; read as 0");
     return 0.0f;
 }

@@ -3,13 +3,15 @@
 #include "engine/core/script.hpp"
 
 #include <string>
-#include <string_view>
 
 namespace engine {
 class Object;
 }
 
 namespace game {
+
+template <class T>
+struct SavedKey;
 
 // A checkpoint: passing it saves the bear's place; a level that loads with a
 // checkpoint saved puts the bear, the camera rig and the ninjas back there.
@@ -36,7 +38,7 @@ public:
 
 private:
     void m_restore();
-    float m_read_coordinate(std::string_view key);
+    float m_read_coordinate(const SavedKey<float>& key);
 
     // Physics steps since this checkpoint put the bear back (2 stands for "long
     // ago"): the first step finds the bear inside the trigger it was put into,

@@ -1,10 +1,10 @@
 #include "game/player/life_script.hpp"
 
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/player/Bears_hideunhide.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <string>
@@ -23,21 +23,11 @@ void life_script::start() {
 
 void life_script::checking_pref() {
     auto& store = engine().store();
-    if (store.exists("health_int")) {
-        Health_int = store.read_int("health_int");
-        // A level never starts without a life; below zero can only come from
-        // hits that landed after death.
-        if (Health_int < 1) Health_int = 1;
-    } else {
-        store.write_int("health_int", 5);
-        store.flush();
-        Health_int = store.read_int("health_int");
-    }
-    if (!store.exists("medic")) {
-        store.write_int("medic", 0);
-        store.flush();
-    }
-    medic_int = store.read_int("medic");
+    Health_int = load_or_create(store, keys::health_int);
+    // A level never starts without a life; below zero can only come from hits
+    // that landed after death.
+    if (Health_int < 1) Health_int = 1;
+    medic_int = load_or_create(store, keys::medic);
 }
 
 void life_script::check_life() {
@@ -49,7 +39,7 @@ void life_script::check_life() {
         set_shown(*this, life05, "life05", Health_int >= 5);
     }
     auto& store = engine().store();
-    store.write_int("health_int", Health_int);
+    write(store, keys::health_int, Health_int);
     store.flush();
 }
 
@@ -125,7 +115,7 @@ void life_script::m_revive() {
 
 void life_script::m_save_medic() {
     auto& store = engine().store();
-    store.write_int("medic", medic_int);
+    write(store, keys::medic, medic_int);
     store.flush();
 }
 

@@ -2,15 +2,15 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/sound/audio_source.hpp"
-#include "engine/store/store.hpp"
 #include "game/player/life_script.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 namespace game {
 
 void medic_box::start() {
     again = true;
-    const int taken = engine().store().read_int("medic_true");
+    const int taken = read(engine().store(), keys::medic_true);
     if (taken == 0) set_shown(*this, medic, "medic", true);
     if (taken == 1) set_shown(*this, medic, "medic", false);
 }
@@ -22,7 +22,7 @@ void medic_box::on_trigger_enter(engine::Object& other) {
     // Saved with the count, so a reload while the kit is still in sight cannot
     // offer it a second time.
     auto& store = engine().store();
-    store.write_int("medic_true", 1);
+    write(store, keys::medic_true, 1);
     store.flush();
     if (has_ref(*this, medic_audio, "medic_audio")) medic_audio->play();
     start_routine(delay_gone());
