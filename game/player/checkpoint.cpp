@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace game {
 
@@ -30,11 +31,11 @@ void checkpoint::check_nama() {
 }
 
 void checkpoint::fixed_update() {
-    if (m_steps_since_restore < 2) ++m_steps_since_restore;
+    m_step_after_restore = std::exchange(m_bear_put_back, false);
 }
 
 void checkpoint::on_trigger_enter(engine::Object& other) {
-    if (!other.compare_tag("Player") || m_steps_since_restore == 1) return;
+    if (!other.compare_tag("Player") || m_step_after_restore) return;
     namax = object().display_text();
     check_nama();
     if (!has_ref(*this, bear, "bear")) return;
@@ -60,7 +61,7 @@ void checkpoint::m_restore() {
     z = m_read_coordinate(keys::z);
     if (!has_ref(*this, bear, "bear")) return;
     bear->transform().set_position({x, y + 1.0f, z});
-    m_steps_since_restore = 0;
+    m_bear_put_back = true;
     if (!has_ref(*this, dummy, "dummy") || !has_ref(*this, cameraman, "cameraman")) return;
     const engine::Vec3 target = dummy->transform().position();
     const engine::Vec3 rig = cameraman->transform().position();

@@ -40,10 +40,11 @@ private:
     void m_restore();
     float m_read_coordinate(const SavedKey<float>& key);
 
-    // Physics steps since this checkpoint put the bear back (2 stands for "long
-    // ago"): the first step finds the bear inside the trigger it was put into,
-    // which is no pass, or the stored point would climb with every load.
-    int m_steps_since_restore = 2;
+    // The physics step after a restore finds the bear inside the trigger it
+    // was put into. That is no pass, or the stored point would climb one unit
+    // with every load.
+    bool m_bear_put_back = false;
+    bool m_step_after_restore = false;
 };
 
 } // namespace game
