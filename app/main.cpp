@@ -1,5 +1,6 @@
 #include "app/headless_run.hpp"
 #include "app/options.hpp"
+#include "app/platform.hpp"
 #include "app/windowed_run.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.set_store(std::move(store));
+    use_platform_services(engine, options);
 
     if (!engine.load_scene_now(options.scene)) return 1;
     return options.headless ? run_headless(options, engine) : run_windowed(options, engine);

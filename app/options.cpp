@@ -48,6 +48,7 @@ const char* usage_text() {
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/bearblade)\n"
            "  --assets DIR        folder of scenes, prefabs and sounds\n"
            "  --seed S            seed of the random source (default 1)\n"
+           "  --site URL          the maker's web site for downloaded pictures (http:// or https://)\n"
            "  --screenshot FILE   write a PNG of frame N (with --frames) and exit\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --no-vsync          do not wait for the display between frames\n"
@@ -101,6 +102,13 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
                 error = "--seed needs a whole number, not \"" + std::string(v) + "\"";
                 return false;
             }
+        } else if (arg == "--site") {
+            if (!value(v)) return false;
+            if (!v.starts_with("http://") && !v.starts_with("https://")) {
+                error = "--site needs an http:// or https:// address, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            out.site = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;

@@ -14,6 +14,8 @@ struct RunOptions {
     std::string asset_dir;
     std::uint32_t seed = 1;
     std::string screenshot;
+    // The maker's web site, when not the game's own (http or https).
+    std::string site;
     bool no_vsync = false;
     int width = 1280;
     int height = 720;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/log.hpp"
-#include "engine/sound/audio_source.hpp"
+#include "engine/sound/audio_backend.hpp"
 
 #include <filesystem>
 #include <map>
@@ -14,7 +14,7 @@ namespace engine {
 
 // Sound through SDL_mixer: clips are WAV or OGG files under assets/sounds/,
 // loaded on first use and kept. A handle names a channel and the play that
-// started on it, so stopping an old handle never cuts a newer sound.
+// started on it. Silent until started.
 class MixerAudio final : public AudioBackend {
 public:
     MixerAudio(Log& log, std::filesystem::path sound_dir) : m_log(log), m_sound_dir(std::move(sound_dir)) {}
@@ -22,8 +22,7 @@ public:
     MixerAudio& operator=(const MixerAudio&) = delete;
     ~MixerAudio() override;
 
-    // False, with the reason, when there is no audio device.
-    bool open(std::string& error);
+    bool start(std::string& error) override;
 
     int play(const std::string& clip, float volume, bool loop) override;
     void stop(int handle) override;
@@ -39,14 +38,6 @@ private:
     bool m_open = false;
     std::map<std::string, Mix_Chunk*> m_chunks;
     std::vector<int> m_serials;
-};
-
-// No device: every play is silent and nothing is ever playing.
-class SilentAudio final : public AudioBackend {
-public:
-    int play(const std::string&, float, bool) override { return -1; }
-    void stop(int) override {}
-    bool playing(int) const override { return false; }
 };
 
 } // namespace engine

@@ -14,14 +14,6 @@ Engine::~Engine() {
 
 void Engine::set_store(std::unique_ptr<Store> store) { m_store = std::move(store); }
 
-bool Engine::open_url(const std::string& url) {
-    if (!m_url_opener) {
-        m_log.message("Open URL: " + url);
-        return true;
-    }
-    return m_url_opener->open(url);
-}
-
 void Engine::load_scene(const std::string& name) { m_pending_scene = name; }
 
 bool Engine::load_scene_now(const std::string& name) {
@@ -40,6 +32,7 @@ bool Engine::adopt(std::unique_ptr<Scene> next, const std::string& name, const s
         return false;
     }
     m_scene.reset();
+    m_services.scene_ended();
     if (m_store) m_store->sync_full();
     m_scene = std::move(next);
     m_fixed_accumulator = 0.0;
@@ -54,6 +47,7 @@ void Engine::frame(float dt) {
     m_time.since_start += m_time.delta;
     ++m_time.frame_count;
 
+    m_services.deliver();
     if (m_scene) {
         m_fixed_accumulator += m_time.delta;
         int steps = 0;

@@ -4,8 +4,8 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
-#include "engine/core/url_opener.hpp"
 #include "engine/input/input.hpp"
+#include "engine/services/platform_services.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -19,7 +19,6 @@ namespace engine {
 
 class Store;
 class Registry;
-class AudioBackend;
 
 // The running game: services, the current scene, and the frame loop.
 class Engine {
@@ -49,10 +48,9 @@ public:
     Registry& registry() { return *m_config.registry; }
     const std::filesystem::path& asset_dir() const { return m_config.asset_dir; }
 
-    void set_url_opener(UrlOpener* opener) { m_url_opener = opener; }
-    bool open_url(const std::string& url);
-    void set_audio(AudioBackend* audio) { m_audio = audio; }
-    AudioBackend* audio() const { return m_audio; }
+    PlatformServices& services() { return m_services; }
+    // False when the platform could not open it.
+    bool open_url(const std::string& url) { return m_services.url_opener().open(url); }
 
     // Run for every new scene before its objects are built (physics, animation).
     using SystemInstaller = std::function<void(Scene&)>;
@@ -82,8 +80,8 @@ private:
     Time m_time;
     Random m_random;
     Input m_input;
-    UrlOpener* m_url_opener = nullptr;
-    AudioBackend* m_audio = nullptr;
+    // Before the scene, so its sounds and requests end before the services do.
+    PlatformServices m_services{m_log};
     std::vector<SystemInstaller> m_installers;
     std::unique_ptr<Scene> m_scene;
     std::optional<std::string> m_pending_scene;

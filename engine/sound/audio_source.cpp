@@ -1,25 +1,24 @@
 #include "engine/sound/audio_source.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/sound/audio_backend.hpp"
 
 namespace engine {
 
 void AudioSource::play() {
     ++m_play_count;
-    if (AudioBackend* audio = engine().audio()) {
-        if (m_channel >= 0) audio->stop(m_channel);
-        m_channel = clip.empty() ? -1 : audio->play(clip, volume, loop);
-    }
+    AudioBackend& audio = engine().services().audio();
+    if (m_channel >= 0) audio.stop(m_channel);
+    m_channel = clip.empty() ? -1 : audio.play(clip, volume, loop);
 }
 
 void AudioSource::stop() {
-    if (AudioBackend* audio = engine().audio(); audio && m_channel >= 0) audio->stop(m_channel);
+    if (m_channel >= 0) engine().services().audio().stop(m_channel);
     m_channel = -1;
 }
 
 bool AudioSource::is_playing() const {
-    const AudioBackend* audio = engine().audio();
-    return audio && m_channel >= 0 && audio->playing(m_channel);
+    return m_channel >= 0 && engine().services().audio().playing(m_channel);
 }
 
 void AudioSource::on_built() {

@@ -6,17 +6,8 @@
 
 namespace engine {
 
-// Plays clips; the sound itself comes from the engine's audio backend, which
-// is silent in a headless run.
-class AudioBackend {
-public:
-    virtual ~AudioBackend() = default;
-    // Returns a channel handle, or -1 when nothing plays.
-    virtual int play(const std::string& clip, float volume, bool loop) = 0;
-    virtual void stop(int channel) = 0;
-    virtual bool playing(int channel) const = 0;
-};
-
+// Plays clips; the sound itself comes from the platform's audio backend,
+// which is silent in a headless run.
 class AudioSource final : public Component {
 public:
     std::string clip;  // file name under assets/sounds/

@@ -1,13 +1,11 @@
 #include "engine/window/game_window.hpp"
 
-#include "engine/audio/mixer_audio.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/font_files.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/text_cache.hpp"
 #include "engine/render/texture_cache.hpp"
 #include "engine/render/ui_renderer.hpp"
-#include "engine/window/sdl_url_opener.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -28,10 +26,7 @@ constexpr float k_fixed_frame_time = 1.0f / 60.0f;
 GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engine), m_settings(std::move(settings)) {}
 
 GameWindow::~GameWindow() {
-    m_engine.set_audio(nullptr);
-    m_engine.set_url_opener(nullptr);
     m_input.reset();
-    m_audio.reset();
     m_ui_renderer.reset();
     m_scene_renderer.reset();
     m_text.reset();
@@ -99,8 +94,6 @@ bool GameWindow::open(std::string& error) {
         return false;
     }
 
-    m_url_opener = std::make_unique<SdlUrlOpener>(m_engine.log());
-    m_engine.set_url_opener(m_url_opener.get());
     m_last_tick = SDL_GetPerformanceCounter();
     return true;
 }
@@ -124,7 +117,10 @@ bool GameWindow::done() const { return m_close || m_engine.quit_requested(); }
 void GameWindow::poll_events() {
     // Looking for a sound device can take a tenth of a second; the first
     // picture does not wait for it.
-    if (!m_audio && m_frames_shown > 0) open_audio();
+    if (!m_audio_started && m_frames_shown > 0) {
+        m_engine.services().start_audio();
+        m_audio_started = true;
+    }
     m_engine.input().begin_frame();
     const Vec2 pixels(pixel_size());
     int w = 0, h = 0;
@@ -229,18 +225,6 @@ bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string&
 void GameWindow::present() {
     SDL_GL_SwapWindow(m_window);
     ++m_frames_shown;
-}
-
-void GameWindow::open_audio() {
-    auto mixer = std::make_unique<MixerAudio>(m_engine.log(), m_engine.asset_dir() / "sounds");
-    std::string error;
-    if (mixer->open(error)) {
-        m_audio = std::move(mixer);
-    } else {
-        m_engine.log().message("No sound device (" + error + "): playing silently");
-        m_audio = std::make_unique<SilentAudio>();
-    }
-    m_engine.set_audio(m_audio.get());
 }
 
 } // namespace engine

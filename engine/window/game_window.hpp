@@ -15,8 +15,6 @@ namespace engine {
 
 class Engine;
 class Scene;
-class AudioBackend;
-class UrlOpener;
 class TextureCache;
 class TextCache;
 class SceneRenderer;
@@ -45,9 +43,9 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
     ~GameWindow();
 
-    // Window, GL 3.3 context, font and URL opening. False with one clear
-    // message when the platform cannot start. Sound starts once the first
-    // frame is shown; no sound device is not a failure.
+    // Window, GL 3.3 context and font. False with one clear message when the
+    // platform cannot start. The engine's sound starts once the first frame
+    // is shown; no sound device is not a failure.
     bool open(std::string& error);
 
     // Starts a frame: new key states, the layout pointer input sees, events.
@@ -70,7 +68,6 @@ public:
 
 private:
     void save_f12_screenshot();
-    void open_audio();
 
     Engine& m_engine;
     WindowSettings m_settings;
@@ -78,8 +75,6 @@ private:
     void* m_context = nullptr;
     bool m_sdl = false;
     bool m_ttf = false;
-    std::unique_ptr<AudioBackend> m_audio;
-    std::unique_ptr<UrlOpener> m_url_opener;
     std::unique_ptr<TextureCache> m_textures;
     std::unique_ptr<TextCache> m_text;
     std::unique_ptr<SceneRenderer> m_scene_renderer;
@@ -91,6 +86,7 @@ private:
     bool m_close = false;
     bool m_paused = false;
     bool m_f12 = false;
+    bool m_audio_started = false;
     long m_frames_shown = 0;
     std::uint64_t m_last_tick = 0;
 };

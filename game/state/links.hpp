@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/core/engine.hpp"
+
+#include <string>
+
 namespace game {
 
 // Addresses the game opens. Change them here only.
@@ -8,6 +12,13 @@ struct Links {
     static constexpr const char* developer_page = "https://store.bearblade.example/developer/bearblade-studio";
     static constexpr const char* privacy_page = "https://bearblade.example/privacy";
     static constexpr const char* web_site = "https://bearblade.example";
+
+    // The maker's web site as this run has it: the command line (--site) can
+    // point it elsewhere, and tests point it at a local server.
+    static std::string web_site_of(engine::Engine& engine) {
+        const std::string& site = engine.services().site_override();
+        return site.empty() ? web_site : site;
+    }
 };
 
 } // namespace game

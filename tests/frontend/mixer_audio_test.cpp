@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         std::string error;
-        ASSERT_TRUE(audio.open(error)) << error;
+        ASSERT_TRUE(audio.start(error)) << error;
     }
     engine::Log log;
     engine::MixerAudio audio{log, test::asset_dir() / "sounds"};

@@ -28,6 +28,8 @@ Harness::Harness() : Harness(Options{}) {}
 Harness::Harness(Options options) {
     game::reset_game_flags();
     m_engine = game::make_engine(m_registry, options.asset_dir.empty() ? asset_dir() : options.asset_dir);
+    m_http = &m_engine->services().use_http(std::make_unique<engine::ScriptedHttp>(m_engine->log()));
+    m_games = &m_engine->services().use_games(std::make_unique<engine::ScriptedGamesService>());
     if (options.store_on_disk) {
         m_data_dir = make_temp_dir("store");
         m_engine->set_store(engine::Store::open(m_data_dir, m_engine->log()));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/core/engine.hpp"
+#include "engine/net/scripted_http.hpp"
+#include "engine/services/scripted_games_service.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/store/store.hpp"
 
@@ -29,6 +31,9 @@ public:
     engine::Store& store() { return m_engine->store(); }
     engine::Log& log() { return m_engine->log(); }
     const std::filesystem::path& data_dir() const { return m_data_dir; }
+    // The platform's downloads and games service, answered as the test says.
+    engine::ScriptedHttp& http() { return *m_http; }
+    engine::ScriptedGamesService& games() { return *m_games; }
 
     // A scene from the game's assets; fails the test when it does not load.
     void load(const std::string& scene);
@@ -48,6 +53,8 @@ private:
     engine::Registry m_registry;
     std::filesystem::path m_data_dir;
     std::unique_ptr<engine::Engine> m_engine;
+    engine::ScriptedHttp* m_http = nullptr;
+    engine::ScriptedGamesService* m_games = nullptr;
 };
 
 // A fresh, empty temporary folder, removed by the caller.

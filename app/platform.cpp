@@ -1,0 +1,12 @@
+#include "app/platform.hpp"
+
+#include "engine/audio/mixer_audio.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/window/sdl_url_opener.hpp"
+
+void use_platform_services(engine::Engine& engine, const RunOptions& options) {
+    engine.services().set_site_override(options.site);
+    if (options.headless) return;
+    engine.services().use_audio(std::make_unique<engine::MixerAudio>(engine.log(), engine.asset_dir() / "sounds"));
+    engine.services().use_url_opener(std::make_unique<engine::SdlUrlOpener>(engine.log()));
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app/options.hpp"
+
+namespace engine {
+class Engine;
+}
+
+// Puts the real platform services into the engine of a windowed run; a
+// headless run keeps the engine's silent, logged and scripted ones.
+void use_platform_services(engine::Engine& engine, const RunOptions& options);

@@ -1,0 +1,24 @@
+#include "engine/services/platform_services.hpp"
+
+namespace engine {
+
+PlatformServices::PlatformServices(Log& log)
+    : m_log(log),
+      m_audio(std::make_unique<SilentAudio>()),
+      m_url_opener(std::make_unique<LoggedUrlOpener>(log)),
+      m_http(std::make_unique<ScriptedHttp>(log)),
+      m_games(std::make_unique<ScriptedGamesService>()) {}
+
+void PlatformServices::start_audio() {
+    std::string error;
+    if (m_audio->start(error)) return;
+    m_log.message("No sound device (" + error + "): playing silently");
+    m_audio = std::make_unique<SilentAudio>();
+}
+
+void PlatformServices::deliver() {
+    m_http->deliver();
+    m_games->deliver();
+}
+
+} // namespace engine
