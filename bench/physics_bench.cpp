@@ -39,7 +39,7 @@ struct Level {
     int step_count = 0;
 
     Level() {
-        engine::register_engine_types(registry);
+        engine::register_all_types(registry);
         engine::Engine::Config config;
         config.registry = &registry;
         engine = std::make_unique<engine::Engine>(config);

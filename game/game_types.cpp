@@ -5,17 +5,9 @@
 
 namespace game {
 
-void register_game_types(engine::Registry& registry) {
-    register_flow_types(registry);
-    register_level_select_types(registry);
-    register_motor_types(registry);
-    register_health_types(registry);
-}
-
 std::unique_ptr<engine::Engine> make_engine(engine::Registry& registry, const std::filesystem::path& asset_dir,
                                             std::uint32_t seed) {
-    engine::register_engine_types(registry);
-    register_game_types(registry);
+    engine::register_all_types(registry);
     engine::Engine::Config config;
     config.asset_dir = asset_dir;
     config.registry = &registry;

@@ -9,6 +9,8 @@ namespace engine {
 // camera is the scene's main camera.
 class Camera final : public Component {
 public:
+    static void describe(TypeBuilder<Camera>& type);
+
     float field_of_view = 60.0f;  // vertical, degrees
     float near_plane = 0.1f;
     float far_plane = 500.0f;

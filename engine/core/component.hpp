@@ -8,6 +8,9 @@ class Object;
 class Scene;
 class Engine;
 class Transform;
+// Each component type's `static void describe(TypeBuilder<T>&)` takes one.
+template <class T>
+class TypeBuilder;
 
 // Anything attached to an object. The object owns its components.
 class Component {

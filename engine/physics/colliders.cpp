@@ -2,8 +2,33 @@
 
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/scene/registry.hpp"
 
 namespace engine {
+
+const TypeRegistration<BoxCollider> box_registration("BoxCollider");
+const TypeRegistration<SphereCollider> sphere_registration("SphereCollider");
+const TypeRegistration<CapsuleCollider> capsule_registration("CapsuleCollider");
+
+namespace {
+template <class T>
+TypeBuilder<T>& describe_collider(TypeBuilder<T>& type) {
+    // Named with their types: the members belong to Collider, not to T.
+    return type.template field<bool>("is_trigger", &T::is_trigger)
+        .template field<Vec3>("center", &T::center)
+        .template field<float>("friction", &T::friction);
+}
+} // namespace
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& type) { describe_collider(type).field("size", &BoxCollider::size); }
+
+void SphereCollider::describe(TypeBuilder<SphereCollider>& type) {
+    describe_collider(type).field("radius", &SphereCollider::radius);
+}
+
+void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& type) {
+    describe_collider(type).field("height", &CapsuleCollider::height).field("radius", &CapsuleCollider::radius);
+}
 
 void Collider::on_attach() {
     if (!active_and_enabled()) return;

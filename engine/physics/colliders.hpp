@@ -50,6 +50,8 @@ private:
 
 class BoxCollider final : public Collider {
 public:
+    static void describe(TypeBuilder<BoxCollider>& type);
+
     BoxCollider() : Collider(Shape::Box) {}
     // Full edge lengths.
     Vec3 size{1.0f};
@@ -58,6 +60,8 @@ public:
 
 class SphereCollider final : public Collider {
 public:
+    static void describe(TypeBuilder<SphereCollider>& type);
+
     SphereCollider() : Collider(Shape::Sphere) {}
     float radius = 0.5f;
     void set_radius(float r);
@@ -66,6 +70,8 @@ public:
 // Upright along the object's Y axis.
 class CapsuleCollider final : public Collider {
 public:
+    static void describe(TypeBuilder<CapsuleCollider>& type);
+
     CapsuleCollider() : Collider(Shape::Capsule) {}
     // Total height, caps included; below 2 × radius the capsule is a sphere.
     float height = 2.0f;

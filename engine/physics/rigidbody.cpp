@@ -2,8 +2,22 @@
 
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/scene/registry.hpp"
 
 namespace engine {
+
+const TypeRegistration<Rigidbody> registration("Rigidbody");
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& type) {
+    type.field("mass", &Rigidbody::mass)
+        .field("use_gravity", &Rigidbody::use_gravity)
+        .field("is_kinematic", &Rigidbody::is_kinematic)
+        .field("freeze_rotation_x", &Rigidbody::freeze_rotation_x)
+        .field("freeze_rotation_y", &Rigidbody::freeze_rotation_y)
+        .field("freeze_rotation_z", &Rigidbody::freeze_rotation_z)
+        .field("linear_damping", &Rigidbody::linear_damping)
+        .field("angular_damping", &Rigidbody::angular_damping);
+}
 
 PhysicsWorld* Rigidbody::world() const { return physics_world(scene()); }
 

@@ -25,6 +25,8 @@ enum class ForceMode {
 // sleeps until it is pushed, moved, or what it rests on changes.
 class Rigidbody final : public Component {
 public:
+    static void describe(TypeBuilder<Rigidbody>& type);
+
     float mass = 1.0f;
     bool use_gravity = true;
     bool is_kinematic = false;

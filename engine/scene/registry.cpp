@@ -52,6 +52,18 @@ const OperationInfo* TypeInfo::operation(std::string_view n) const {
     return nullptr;
 }
 
+namespace {
+// A function-local list, so registrations from any file may run first.
+std::vector<EnlistedType>& enlisted() {
+    static std::vector<EnlistedType> list;
+    return list;
+}
+} // namespace
+
+void enlist_type(EnlistedType type) { enlisted().push_back(type); }
+
+const std::vector<EnlistedType>& enlisted_types() { return enlisted(); }
+
 const TypeInfo* Registry::find(std::string_view name) const {
     const auto it = m_types.find(name);
     return it == m_types.end() ? nullptr : &it->second;

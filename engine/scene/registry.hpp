@@ -170,10 +170,17 @@ constexpr OperationInfo::Arg arg_kind() {
 
 } // namespace detail
 
+class Registry;
+
+// What a component type hands its `describe`: the scene fields and public
+// operations it offers, each by the name scene files use.
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(TypeInfo& info) : m_info(info) {}
+    TypeBuilder(TypeInfo& info, const Registry& registry) : m_info(info), m_registry(registry) {}
+
+    // The registry being filled, for fields that name other types' operations.
+    const Registry& registry() const { return m_registry; }
 
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
@@ -209,6 +216,7 @@ public:
 
 private:
     TypeInfo& m_info;
+    const Registry& m_registry;
 };
 
 // Every component type a scene file may name, by name.
@@ -235,11 +243,36 @@ TypeBuilder<T> Registry::add(const std::string& name) {
     info.fields.clear();
     info.operations.clear();
     remember_type_name(info.type, name);
-    return TypeBuilder<T>(info);
+    return TypeBuilder<T>(info, *this);
 }
 
-// The engine's own component types (bodies, colliders, UI, audio, cameras).
-void register_engine_types(Registry& registry);
+// Self-registration. A component type describes its scene fields and
+// operations next to its class, `static void describe(TypeBuilder<T>&)` (a
+// type with none needs no describe), and enlists with one line in its own
+// source file:
+//     const engine::TypeRegistration<Camera> registration("Camera");
+// The line runs before main; `register_all_types` then hands every enlisted
+// type to a registry. Nothing else names the type.
+struct EnlistedType {
+    const char* name;
+    void (*add_to)(Registry& registry, const char* name);
+};
+void enlist_type(EnlistedType type);
+const std::vector<EnlistedType>& enlisted_types();
+
+template <class T>
+class TypeRegistration {
+public:
+    explicit TypeRegistration(const char* name) {
+        enlist_type({name, [](Registry& registry, const char* as) {
+                         TypeBuilder<T> type = registry.add<T>(as);
+                         if constexpr (requires { T::describe(type); }) T::describe(type);
+                     }});
+    }
+};
+
+// Every enlisted component type, engine and game alike.
+void register_all_types(Registry& registry);
 
 } // namespace engine
 

@@ -1,9 +1,19 @@
 #include "engine/sound/audio_source.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "engine/sound/audio_backend.hpp"
 
 namespace engine {
+
+const TypeRegistration<AudioSource> registration("AudioSource");
+
+void AudioSource::describe(TypeBuilder<AudioSource>& type) {
+    type.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
+        .field("loop", &AudioSource::loop)
+        .field("play_on_awake", &AudioSource::play_on_awake);
+}
 
 void AudioSource::play() {
     ++m_play_count;

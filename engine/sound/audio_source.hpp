@@ -10,6 +10,8 @@ namespace engine {
 // which is silent in a headless run.
 class AudioSource final : public Component {
 public:
+    static void describe(TypeBuilder<AudioSource>& type);
+
     std::string clip;  // file name under assets/sounds/
     float volume = 1.0f;
     bool loop = false;

@@ -2,8 +2,28 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
 
 namespace engine {
+
+const TypeRegistration<Button> registration("Button");
+
+void Button::describe(TypeBuilder<Button>& type) {
+    const Registry* registry = &type.registry();
+    auto bindings = [registry](std::vector<ButtonBinding> Button::*list) {
+        return [registry, list](Button& b, const Json& j, RefSink& refs) {
+            return read_bindings(b.*list, j, refs, *registry);
+        };
+    };
+    type.field("interactable", &Button::interactable)
+        .field("normal_color", &Button::normal_color)
+        .field("hover_color", &Button::hover_color)
+        .field("pressed_color", &Button::pressed_color)
+        .field("disabled_color", &Button::disabled_color)
+        .field_custom("on_click", bindings(&Button::on_click))
+        .field_custom("on_press", bindings(&Button::on_press))
+        .field_custom("on_release", bindings(&Button::on_release));
+}
 
 bool Button::click() {
     if (!clickable()) return false;

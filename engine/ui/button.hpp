@@ -19,6 +19,8 @@ struct ButtonBinding {
 
 class Button final : public Component {
 public:
+    static void describe(TypeBuilder<Button>& type);
+
     bool interactable = true;
     Vec4 normal_color{1.0f, 1.0f, 1.0f, 1.0f};
     Vec4 hover_color{0.92f, 0.92f, 0.92f, 1.0f};

@@ -23,6 +23,8 @@ struct Picture {
 // assets/, or an override made at run time).
 class Image final : public Component {
 public:
+    static void describe(TypeBuilder<Image>& type);
+
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string picture_file;
     // "rect", "rounded" or "circle".

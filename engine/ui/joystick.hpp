@@ -9,6 +9,8 @@ namespace engine {
 // Keyboard and gamepad drive it too.
 class Joystick final : public Component {
 public:
+    static void describe(TypeBuilder<Joystick>& type);
+
     float dead_zone = 0.1f;
     // Knob travel in reference pixels.
     float range = 80.0f;

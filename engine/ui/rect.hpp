@@ -9,6 +9,8 @@ namespace engine {
 // scaled to the window so a phone layout keeps its shape at any size.
 class Canvas final : public Component {
 public:
+    static void describe(TypeBuilder<Canvas>& type);
+
     Vec2 reference_size{1280.0f, 720.0f};
     // 0 matches the window's width, 1 its height.
     float match = 0.5f;
@@ -20,6 +22,8 @@ public:
 // in reference pixels (added to the anchors' span when they differ).
 class UiRect final : public Component {
 public:
+    static void describe(TypeBuilder<UiRect>& type);
+
     Vec2 anchor_min{0.5f, 0.5f};
     Vec2 anchor_max{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};

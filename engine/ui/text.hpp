@@ -9,6 +9,8 @@ namespace engine {
 
 class Text final : public Component {
 public:
+    static void describe(TypeBuilder<Text>& type);
+
     std::string text;
     float font_size = 32.0f;  // reference pixels
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,8 +1,19 @@
 #include "engine/view/follow_target.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 
 namespace engine {
+
+const TypeRegistration<FollowTarget> registration("FollowTarget");
+
+void FollowTarget::describe(TypeBuilder<FollowTarget>& type) {
+    type.field("target", &FollowTarget::target)
+        .field("offset", &FollowTarget::offset)
+        .field("smooth_time", &FollowTarget::smooth_time)
+        .field("look_height", &FollowTarget::look_height)
+        .field("follow_z", &FollowTarget::follow_z);
+}
 
 Vec3 FollowTarget::goal() const {
     Vec3 g = target->transform().position() + offset;

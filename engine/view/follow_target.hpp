@@ -8,6 +8,8 @@ namespace engine {
 // Keeps its object at a fixed offset from a target, eased, after all updates.
 class FollowTarget final : public Script {
 public:
+    static void describe(TypeBuilder<FollowTarget>& type);
+
     Object* target = nullptr;
     Vec3 offset{0.0f, 2.5f, -14.0f};
     float smooth_time = 0.15f;

@@ -13,6 +13,8 @@ class Object;
 // in reference pixels. The children's own anchors are ignored.
 class GridLayout final : public Component {
 public:
+    static void describe(TypeBuilder<GridLayout>& type);
+
     Vec2 cell_size{100.0f, 100.0f};
     Vec2 spacing{0.0f, 0.0f};
     // Space kept free inside the element's left and top edges.
@@ -29,6 +31,8 @@ public:
 // (the end: bottom, right).
 class ScrollView final : public Component {
 public:
+    static void describe(TypeBuilder<ScrollView>& type);
+
     Object* content = nullptr;
     bool vertical = true;
     bool horizontal = false;
@@ -41,6 +45,8 @@ public:
 // A titled panel: its element is drawn with a title bar along the top.
 class Window final : public Component {
 public:
+    static void describe(TypeBuilder<Window>& type);
+
     std::string title;
     float title_size = 30.0f;
     float bar_height = 56.0f;

@@ -9,6 +9,8 @@ namespace engine {
 // default light from the upper left front is used.
 class Light final : public Component {
 public:
+    static void describe(TypeBuilder<Light>& type);
+
     Vec4 color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 1.0f;
     // Added to every lit surface, so faces turned away are never black.

@@ -1,8 +1,27 @@
 #include "engine/view/mesh_renderer.hpp"
 
+#include "engine/scene/registry.hpp"
+
 #include <utility>
 
 namespace engine {
+
+const TypeRegistration<MeshRenderer> registration("MeshRenderer");
+
+void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
+    type.field_custom("primitive",
+                      [](MeshRenderer& m, const Json& j, RefSink&) -> std::string {
+                          const auto kind = j.is_string() ? primitive_from_name(j.get<std::string>()) : std::nullopt;
+                          if (!kind) return "expected box, sphere, capsule, cylinder, cone or plane";
+                          m.primitive = *kind;
+                          return {};
+                      })
+        .field("color", &MeshRenderer::color)
+        .field("texture", &MeshRenderer::texture)
+        .field("tiling", &MeshRenderer::tiling)
+        .field("lit", &MeshRenderer::lit)
+        .field("cast_shadow", &MeshRenderer::cast_shadow);
+}
 
 std::optional<Primitive> primitive_from_name(std::string_view name) {
     static constexpr std::pair<std::string_view, Primitive> k_names[] = {

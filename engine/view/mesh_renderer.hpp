@@ -21,6 +21,8 @@ std::optional<Primitive> primitive_from_name(std::string_view name);
 // facing up (seen from both sides). All are centred on the object.
 class MeshRenderer final : public Component {
 public:
+    static void describe(TypeBuilder<MeshRenderer>& type);
+
     // Written by name in scene files; an unknown name fails the load.
     Primitive primitive = Primitive::Box;
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -1,6 +1,7 @@
 #include "game/flow/LVL_controller.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/player/life_script.hpp"
 #include "game/services/manual_review.hpp"
 #include "game/state/links.hpp"
@@ -10,6 +11,42 @@
 #include <cstdio>
 
 namespace game {
+
+const engine::TypeRegistration<LVL_controller> registration("LVL_controller");
+
+void LVL_controller::describe(engine::TypeBuilder<LVL_controller>& type) {
+    type.field("double_exit", &LVL_controller::double_exit)
+        .field("games_link", &LVL_controller::games_link)
+        .field("store_link", &LVL_controller::store_link)
+        .op("scene_01", &LVL_controller::scene_01)
+        .op("scene_02", &LVL_controller::scene_02)
+        .op("scene_03", &LVL_controller::scene_03)
+        .op("scene_04", &LVL_controller::scene_04)
+        .op("scene_05", &LVL_controller::scene_05)
+        .op("scene_06", &LVL_controller::scene_06)
+        .op("scene_07", &LVL_controller::scene_07)
+        .op("scene_08", &LVL_controller::scene_08)
+        .op("scene_09", &LVL_controller::scene_09)
+        .op("scene_10", &LVL_controller::scene_10)
+        .op("scene_11", &LVL_controller::scene_11)
+        .op("scene_12", &LVL_controller::scene_12)
+        .op("scene_13", &LVL_controller::scene_13)
+        .op("scene_14", &LVL_controller::scene_14)
+        .op("scene_15", &LVL_controller::scene_15)
+        .op("scene_16", &LVL_controller::scene_16)
+        .op("scene_17", &LVL_controller::scene_17)
+        .op("scene_18", &LVL_controller::scene_18)
+        .op("check_level", &LVL_controller::check_level)
+        .op("level", &LVL_controller::level)
+        .op("menu", &LVL_controller::menu)
+        .op("rewards", &LVL_controller::rewards)
+        .op("claim_reward", &LVL_controller::claim_reward)
+        .op("Rateus", &LVL_controller::Rateus)
+        .op("more_games", &LVL_controller::more_games)
+        .op("exit", &LVL_controller::exit)
+        .op("medic_klik", &LVL_controller::medic_klik)
+        .op("watchads_klik", &LVL_controller::watchads_klik);
+}
 
 LVL_controller::LVL_controller() : games_link(Links::developer_page), store_link(Links::store_page) {}
 

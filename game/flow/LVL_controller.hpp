@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/script.hpp"
+#include "game/state/flag_registry.hpp"
 
 #include <string>
 
@@ -15,9 +16,11 @@ namespace game {
 // claim counter and the two revive controls.
 class LVL_controller final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<LVL_controller>& type);
+
     // Shared game flags.
-    static inline int scene_int = 0;
-    static inline bool restart_level = false;
+    static inline Flag<int> scene_int{0};
+    static inline Flag<bool> restart_level{false};
 
     engine::Object* double_exit = nullptr;
     int click = 0;

@@ -1,6 +1,7 @@
 #include "game/flow/Level.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "engine/ui/button.hpp"
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
@@ -8,6 +9,16 @@
 #include <string_view>
 
 namespace game {
+
+const engine::TypeRegistration<Level> registration("Level");
+
+void Level::describe(engine::TypeBuilder<Level>& type) {
+    type.field("button02", &Level::button02)
+        .field("button03", &Level::button03)
+        .field("button04", &Level::button04)
+        .field("button05", &Level::button05)
+        .field("button06", &Level::button06);
+}
 
 void Level::start() {
     auto& store = engine().store();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/script.hpp"
+#include "game/state/flag_registry.hpp"
 
 namespace engine {
 class Button;
@@ -11,8 +12,10 @@ namespace game {
 // The level select's buttons for levels 2 to 6, opened by levels finished.
 class Level final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<Level>& type);
+
     // Shared game flags.
-    static inline int level_finish = 0;
+    static inline Flag<int> level_finish{0};
 
     engine::Button* button02 = nullptr;
     engine::Button* button03 = nullptr;

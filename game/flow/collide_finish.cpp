@@ -1,6 +1,7 @@
 #include "game/flow/collide_finish.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/flow/Level.hpp"
 #include "game/services/googleplayscript.hpp"
@@ -9,6 +10,12 @@
 #include "game/state/scene_ref.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<collide_finish> registration("collide_finish");
+
+void collide_finish::describe(engine::TypeBuilder<collide_finish>& type) {
+    type.field("button_next", &collide_finish::button_next);
+}
 
 void collide_finish::start() { set_shown(*this, button_next, "button_next", false); }
 

@@ -12,6 +12,8 @@ namespace game {
 // of the level, opens the next level on the level select and shows the way on.
 class collide_finish final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<collide_finish>& type);
+
     engine::Object* button_next = nullptr;
 
     void start() override;

@@ -1,10 +1,17 @@
 #include "game/flow/panel_level.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<panel_level> registration("panel_level");
+
+void panel_level::describe(engine::TypeBuilder<panel_level>& type) {
+    type.field("pan1", &panel_level::pan1).field("pan2", &panel_level::pan2);
+}
 
 void panel_level::start() {
     int_panel1 = m_load(keys::panel1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/script.hpp"
+#include "game/state/flag_registry.hpp"
 
 namespace engine {
 class Object;
@@ -15,11 +16,13 @@ struct SavedKey;
 // 18, removed once the matching level panel is bought.
 class panel_level final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<panel_level>& type);
+
     // Shared game flags.
-    static inline int int_panel1 = 0;
-    static inline int int_panel2 = 0;
-    static inline bool pan1_beli = false;
-    static inline bool pan2_beli = false;
+    static inline Flag<int> int_panel1{0};
+    static inline Flag<int> int_panel2{0};
+    static inline Flag<bool> pan1_beli{false};
+    static inline Flag<bool> pan2_beli{false};
 
     engine::Object* pan1 = nullptr;
     engine::Object* pan2 = nullptr;

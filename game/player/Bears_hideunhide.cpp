@@ -1,9 +1,17 @@
 #include "game/player/Bears_hideunhide.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/state/scene_ref.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<Bears_hideunhide> registration("Bears_hideunhide");
+
+void Bears_hideunhide::describe(engine::TypeBuilder<Bears_hideunhide>& type) {
+    type.field("bears_real", &Bears_hideunhide::bears_real)
+        .field("bears_RAGDOLL", &Bears_hideunhide::bears_RAGDOLL);
+}
 
 void Bears_hideunhide::update() {
     if (!bears_death) return;

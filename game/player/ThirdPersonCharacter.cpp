@@ -5,10 +5,26 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/scene/registry.hpp"
 
 #include <cmath>
 
 namespace game {
+
+const engine::TypeRegistration<ThirdPersonCharacter> registration("ThirdPersonCharacter");
+
+void ThirdPersonCharacter::describe(engine::TypeBuilder<ThirdPersonCharacter>& type) {
+    type.field("m_MovingTurnSpeed", &ThirdPersonCharacter::m_MovingTurnSpeed)
+        .field("m_StationaryTurnSpeed", &ThirdPersonCharacter::m_StationaryTurnSpeed)
+        .field("m_JumpPower", &ThirdPersonCharacter::m_JumpPower)
+        .field("m_GravityMultiplier", &ThirdPersonCharacter::m_GravityMultiplier)
+        .field("m_MoveSpeedMultiplier", &ThirdPersonCharacter::m_MoveSpeedMultiplier)
+        .field("m_AnimSpeedMultiplier", &ThirdPersonCharacter::m_AnimSpeedMultiplier)
+        .field("m_GroundCheckDistance", &ThirdPersonCharacter::m_GroundCheckDistance)
+        .op("presses_sword", &ThirdPersonCharacter::presses_sword)
+        .op("release_sword", &ThirdPersonCharacter::release_sword)
+        .op("to_crouch", &ThirdPersonCharacter::to_crouch);
+}
 
 namespace {
 

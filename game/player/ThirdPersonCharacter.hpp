@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
+#include "game/state/flag_registry.hpp"
 
 namespace engine {
 class CapsuleCollider;
@@ -18,8 +19,10 @@ namespace game {
 // root motion, not from code.
 class ThirdPersonCharacter final : public engine::Script, public engine::RootMotionReceiver {
 public:
+    static void describe(engine::TypeBuilder<ThirdPersonCharacter>& type);
+
     // Shared game flags.
-    static inline bool kanan = true;
+    static inline Flag<bool> kanan{true};
 
     float m_MovingTurnSpeed = 1000.0f;
     float m_StationaryTurnSpeed = 500.0f;

@@ -1,11 +1,18 @@
 #include "game/player/ThirdPersonInput.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
 #include "engine/ui/joystick.hpp"
 #include "game/player/ThirdPersonCharacter.hpp"
 #include "game/player/ThirdPersonUserControl.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<ThirdPersonInput> registration("ThirdPersonInput");
+
+void ThirdPersonInput::describe(engine::TypeBuilder<ThirdPersonInput>& type) {
+    type.field("leftJoyStick", &ThirdPersonInput::leftJoyStick);
+}
 
 void ThirdPersonInput::start() { control = object().get<ThirdPersonUserControl>(); }
 

@@ -14,6 +14,8 @@ class ThirdPersonUserControl;
 // way the player last pushed.
 class ThirdPersonInput final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<ThirdPersonInput>& type);
+
     engine::Joystick* leftJoyStick = nullptr;
 
     void start() override;

@@ -3,9 +3,21 @@
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/player/ThirdPersonCharacter.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<ThirdPersonUserControl> registration("ThirdPersonUserControl");
+
+void ThirdPersonUserControl::describe(engine::TypeBuilder<ThirdPersonUserControl>& type) {
+    type.field("m_Jump", &ThirdPersonUserControl::m_Jump)
+        .field("Hinput", &ThirdPersonUserControl::Hinput)
+        .field("Vinput", &ThirdPersonUserControl::Vinput)
+        .op("lompat", &ThirdPersonUserControl::lompat)
+        .op("pressed_crouch", &ThirdPersonUserControl::pressed_crouch)
+        .op("release_crouch", &ThirdPersonUserControl::release_crouch);
+}
 
 namespace {
 // A camera looking straight down has no ground-plane forward.

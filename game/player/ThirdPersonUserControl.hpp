@@ -17,6 +17,8 @@ class ThirdPersonCharacter;
 // Jumps from the on-screen control are limited by a counter.
 class ThirdPersonUserControl final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<ThirdPersonUserControl>& type);
+
     bool m_Jump = false;
     float Hinput = 0.0f;
     // Nothing writes it; a scene may give it a fixed value.

@@ -1,6 +1,7 @@
 #include "game/player/checkpoint.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/enemies/enemy_script.hpp"
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
@@ -12,6 +13,18 @@
 #include <utility>
 
 namespace game {
+
+const engine::TypeRegistration<checkpoint> registration("checkpoint");
+
+void checkpoint::describe(engine::TypeBuilder<checkpoint>& type) {
+    type.field("bear", &checkpoint::bear)
+        .field("dummy", &checkpoint::dummy)
+        .field("cameraman", &checkpoint::cameraman)
+        .field("chkpoint", &checkpoint::chkpoint)
+        .field("namax", &checkpoint::namax)
+        .op("checking_pref", &checkpoint::checking_pref)
+        .op("check_nama", &checkpoint::check_nama);
+}
 
 void checkpoint::start() {
     checking_pref();

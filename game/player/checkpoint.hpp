@@ -18,6 +18,8 @@ struct SavedKey;
 // Every instance does the whole job, so several in a scene agree.
 class checkpoint final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<checkpoint>& type);
+
     engine::Object* bear = nullptr;
     engine::Object* dummy = nullptr;
     engine::Object* cameraman = nullptr;

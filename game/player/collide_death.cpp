@@ -1,10 +1,13 @@
 #include "game/player/collide_death.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/player/Bears_hideunhide.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<collide_death> registration("collide_death");
 
 // A pit floor may be a trigger volume or a solid block; both kill.
 void collide_death::on_trigger_enter(engine::Object& other) { m_touched(other); }

@@ -1,6 +1,7 @@
 #include "game/player/life_script.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/player/Bears_hideunhide.hpp"
@@ -10,6 +11,21 @@
 #include <string>
 
 namespace game {
+
+const engine::TypeRegistration<life_script> registration("life_script");
+
+void life_script::describe(engine::TypeBuilder<life_script>& type) {
+    type.field("life01", &life_script::life01)
+        .field("life02", &life_script::life02)
+        .field("life03", &life_script::life03)
+        .field("life04", &life_script::life04)
+        .field("life05", &life_script::life05)
+        .field("button_watchads", &life_script::button_watchads)
+        .field("button_medic", &life_script::button_medic)
+        .field("medic_text", &life_script::medic_text)
+        .op("checking_pref", &life_script::checking_pref)
+        .op("check_life", &life_script::check_life);
+}
 
 void life_script::start() {
     set_shown(*this, button_watchads, "button_watchads", false);

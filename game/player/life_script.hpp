@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/script.hpp"
+#include "game/state/flag_registry.hpp"
 
 namespace engine {
 class Object;
@@ -13,14 +14,16 @@ namespace game {
 // counter, the revive buttons, and every health event raised through flags.
 class life_script final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<life_script>& type);
+
     // Shared game flags.
-    static inline int Health_int = 0;
-    static inline int medic_int = 0;
-    static inline bool kena_hit = false;
-    static inline bool kena_fire = false;
-    static inline bool klik_watchads = false;
-    static inline bool klik_medic = false;
-    static inline bool add_medic = false;
+    static inline Flag<int> Health_int{0};
+    static inline Flag<int> medic_int{0};
+    static inline Flag<bool> kena_hit{false};
+    static inline Flag<bool> kena_fire{false};
+    static inline Flag<bool> klik_watchads{false};
+    static inline Flag<bool> klik_medic{false};
+    static inline Flag<bool> add_medic{false};
 
     engine::Object* life01 = nullptr;
     engine::Object* life02 = nullptr;

@@ -1,12 +1,21 @@
 #include "game/player/medic_box.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "game/player/life_script.hpp"
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 namespace game {
+
+const engine::TypeRegistration<medic_box> registration("medic_box");
+
+void medic_box::describe(engine::TypeBuilder<medic_box>& type) {
+    type.field("medic", &medic_box::medic)
+        .field("medic_audio", &medic_box::medic_audio)
+        .field("again", &medic_box::again);
+}
 
 void medic_box::start() {
     again = true;

@@ -13,6 +13,8 @@ namespace game {
 // taken stays gone in every level until a level is finished.
 class medic_box final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<medic_box>& type);
+
     engine::Object* medic = nullptr;
     engine::AudioSource* medic_audio = nullptr;
     bool again = false;

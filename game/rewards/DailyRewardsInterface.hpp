@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/state/flag_registry.hpp"
+
 namespace game {
 
 // Holds the shared game flags this behaviour owns; its script is added here
 // when the behaviour is built.
 class DailyRewardsInterface {
 public:
-    static inline int coins_unit = 0;
+    static inline Flag<int> coins_unit{0};
 };
 
 } // namespace game

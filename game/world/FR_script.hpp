@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/state/flag_registry.hpp"
+
 namespace game {
 
 // Holds the shared game flags this behaviour owns; its script is added here
 // when the behaviour is built.
 class FR_script {
 public:
-    static inline bool awal = false;
+    static inline Flag<bool> awal{false};
 };
 
 } // namespace game

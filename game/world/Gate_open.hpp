@@ -1,14 +1,16 @@
 #pragma once
 
+#include "game/state/flag_registry.hpp"
+
 namespace game {
 
 // Holds the shared game flags this behaviour owns; its script is added here
 // when the behaviour is built.
 class Gate_open {
 public:
-    static inline int gate = 0;
-    static inline bool gate_toopen = false;
-    static inline bool gate_toclose = false;
+    static inline Flag<int> gate{0};
+    static inline Flag<bool> gate_toopen{false};
+    static inline Flag<bool> gate_toclose{false};
 };
 
 } // namespace game

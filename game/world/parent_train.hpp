@@ -1,14 +1,16 @@
 #pragma once
 
+#include "game/state/flag_registry.hpp"
+
 namespace game {
 
 // Holds the shared game flags this behaviour owns; its script is added here
 // when the behaviour is built.
 class parent_train {
 public:
-    static inline bool player_ontrain = false;
-    static inline bool player_finishtrain = false;
-    static inline bool switch_on = false;
+    static inline Flag<bool> player_ontrain{false};
+    static inline Flag<bool> player_finishtrain{false};
+    static inline Flag<bool> switch_on{false};
 };
 
 } // namespace game

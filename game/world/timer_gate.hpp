@@ -1,12 +1,14 @@
 #pragma once
 
+#include "game/state/flag_registry.hpp"
+
 namespace game {
 
 // Holds the shared game flags this behaviour owns; its script is added here
 // when the behaviour is built.
 class timer_gate {
 public:
-    static inline bool gate_timer = false;
+    static inline Flag<bool> gate_timer{false};
 };
 
 } // namespace game
