@@ -1,36 +1,22 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 namespace game {
 
-// Every shared game flag enlists here with its initial value as the program
-// starts, so a test can put them all back with one call.
-class FlagRegistry {
-public:
-    static void enlist(std::function<void()> reset) { resets().push_back(std::move(reset)); }
-    static void reset_all() {
-        for (auto& reset : resets()) reset();
-    }
-
-private:
-    // Function-local, so flags of any file may enlist first.
-    static std::vector<std::function<void()>>& resets() {
-        static std::vector<std::function<void()>> list;
-        return list;
-    }
-};
+// Adds a way back to a flag's initial value to the list `reset_game_flags`
+// walks. Flags call it themselves.
+void enlist_flag(std::function<void()> reset);
 
 // A shared game flag: a class-level value for the whole run, read and written
 // like the plain value it holds (`life_script::kena_hit = true`). Declaring
 // one as `static inline Flag<bool> kena_hit{false};` is all it takes to
-// enlist it.
+// enlist it with its initial value.
 template <class T>
 class Flag {
 public:
     explicit Flag(T initial) : m_value(initial) {
-        FlagRegistry::enlist([this, initial] { m_value = initial; });
+        enlist_flag([this, initial] { m_value = initial; });
     }
     Flag(const Flag&) = delete;
     Flag& operator=(const Flag&) = delete;
