@@ -129,6 +129,17 @@ TEST(GameFlags, EveryFlagStartsAtItsInitialValueAndOneCallPutsThemAllBack) {
     for (const auto& f : flags) EXPECT_TRUE(f.at_start()) << f.name << " is not put back: it is not declared as a Flag";
 }
 
+TEST(GameFlags, FlagsAreUsedLikeTheirValues) {
+    game::reset_game_flags();
+    game::BuyingSystem::money += 300;
+    game::BuyingSystem::money -= 50;
+    ++game::life_script::medic_int;
+    game::life_script::kena_hit = !game::life_script::kena_hit;
+    EXPECT_EQ(game::BuyingSystem::money, 250);
+    EXPECT_EQ(game::life_script::medic_int, 1);
+    EXPECT_TRUE(game::life_script::kena_hit);
+}
+
 TEST(GameFlags, SceneLoadsLeaveFlagsAlone) {
     test::Harness h;
     h.load("MENU");
