@@ -2,6 +2,8 @@
 
 #include "engine/audio/mixer_audio.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/net/curl_http_client.hpp"
+#include "engine/net/sdl_image_decoder.hpp"
 #include "engine/window/sdl_url_opener.hpp"
 
 void use_platform_services(engine::Engine& engine, const RunOptions& options) {
@@ -9,4 +11,5 @@ void use_platform_services(engine::Engine& engine, const RunOptions& options) {
     if (options.headless) return;
     engine.services().use_audio(std::make_unique<engine::MixerAudio>(engine.log(), engine.asset_dir() / "sounds"));
     engine.services().use_url_opener(std::make_unique<engine::SdlUrlOpener>(engine.log()));
+    engine.services().use_http(std::make_unique<engine::CurlHttpClient>(std::make_unique<engine::SdlImageDecoder>()));
 }

@@ -16,8 +16,11 @@ struct Links {
     // The maker's web site as this run has it: the command line (--site) can
     // point it elsewhere, and tests point it at a local server.
     static std::string web_site_of(engine::Engine& engine) {
-        const std::string& site = engine.services().site_override();
-        return site.empty() ? web_site : site;
+        std::string site = engine.services().site_override();
+        if (site.empty()) return web_site;
+        // Paths are added with their own slash.
+        while (site.ends_with('/')) site.pop_back();
+        return site;
     }
 };
 

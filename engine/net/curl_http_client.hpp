@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/net/http_client.hpp"
+#include "engine/net/image_decoder.hpp"
+
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+typedef void CURLM;
+
+namespace engine {
+
+// What a download may cost. Everything downloaded comes from the network, so
+// every transfer is bounded in time and size.
+struct HttpLimits {
+    long connect_timeout_ms = 5000;
+    long total_timeout_ms = 15000;
+    std::size_t max_bytes = 4 * 1024 * 1024;
+    long max_redirects = 3;
+};
+
+// Picture downloads over libcurl. Transfers and decoding run on one worker
+// thread; only http and https are spoken, redirects included, so an answer
+// can never point the game at a local file.
+class CurlHttpClient final : public HttpClient {
+public:
+    explicit CurlHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits = {});
+    CurlHttpClient(const CurlHttpClient&) = delete;
+    CurlHttpClient& operator=(const CurlHttpClient&) = delete;
+    ~CurlHttpClient() override;
+
+    std::shared_ptr<const HttpRequest> get_picture(const std::string& url) override;
+    void deliver() override;
+
+private:
+    struct Transfer;
+    struct Pending {
+        std::weak_ptr<HttpRequest> request;
+        std::shared_ptr<Transfer> transfer;
+    };
+
+    void run();
+    void finish(Transfer& transfer, int result) const;
+
+    std::unique_ptr<const ImageDecoder> m_decoder;
+    HttpLimits m_limits;
+    CURLM* m_multi = nullptr;
+    // Main thread only.
+    std::vector<Pending> m_pending;
+    // Shared with the worker.
+    std::mutex m_mutex;
+    std::vector<std::shared_ptr<Transfer>> m_inbox;
+    bool m_stopping = false;
+    std::thread m_worker;
+};
+
+} // namespace engine

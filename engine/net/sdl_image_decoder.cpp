@@ -1,0 +1,110 @@
+#include "engine/net/sdl_image_decoder.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <jpeglib.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace engine {
+
+namespace {
+
+enum class Format { Png, Jpeg, Other };
+
+Format format_of(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= sizeof png && std::memcmp(bytes.data(), png, sizeof png) == 0) return Format::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) return Format::Jpeg;
+    return Format::Other;
+}
+
+bool png_size(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    width = image.width;
+    height = image.height;
+    png_image_free(&image);
+    return true;
+}
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf escape;
+};
+
+// Only plain data lives in this frame, so leaving it by longjmp is safe.
+bool jpeg_size(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->escape, 1);
+    };
+    errors.manager.output_message = [](j_common_ptr) {};
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    width = info.image_width;
+    height = info.image_height;
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+
+} // namespace
+
+SdlImageDecoder::SdlImageDecoder(int max_side) : m_max_side(max_side) {
+    // SDL_image starts its codecs on first use otherwise, which is not safe
+    // from two threads at once.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+}
+
+std::shared_ptr<const Picture> SdlImageDecoder::decode(std::span<const std::uint8_t> bytes, std::string& error) const {
+    const Format format = format_of(bytes);
+    if (format == Format::Other) {
+        error = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    unsigned width = 0, height = 0;
+    if (!(format == Format::Png ? png_size(bytes, width, height) : jpeg_size(bytes, width, height))) {
+        error = "broken picture header";
+        return nullptr;
+    }
+    const unsigned max_side = static_cast<unsigned>(m_max_side);
+    if (width == 0 || height == 0 || width > max_side || height > max_side) {
+        error = "picture of " + std::to_string(width) + " x " + std::to_string(height) + " is over the limit of " +
+                std::to_string(max_side) + " x " + std::to_string(max_side);
+        return nullptr;
+    }
+
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = source ? IMG_LoadTyped_RW(source, 1, format == Format::Png ? "PNG" : "JPG") : nullptr;
+    SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    if (loaded) SDL_FreeSurface(loaded);
+    if (!rgba) {
+        error = std::string("picture does not decode: ") + IMG_GetError();
+        return nullptr;
+    }
+    auto picture = std::make_shared<Picture>();
+    picture->width = rgba->w;
+    picture->height = rgba->h;
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    picture->rgba.resize(row * static_cast<std::size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(picture->rgba.data() + row * static_cast<std::size_t>(y),
+                    static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch, row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+} // namespace engine
