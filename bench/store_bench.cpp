@@ -1,13 +1,19 @@
-// Saved progress store: the cost of a write-through (write one key + flush) and
-// of a read. Goals: write + flush <= 100 us median, read <= 1 us.
+// Saved progress store: the cost of a write-through (write one key + flush), of
+// a read, and of a level load with the store on disk. Goals: write + flush
+// <= 100 us median, p99.9 <= 1 ms and max <= 3 ms (a longer flush drops a
+// frame); read <= 1 us.
 #include "engine/store/store.hpp"
 
+#include "bench/bench_game.hpp"
 #include "engine/core/log.hpp"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -59,6 +65,52 @@ void BM_WriteIntAndFlush(benchmark::State& state) {
     if (s.store->pending_changes() != 0) state.SkipWithError("flush failed");
 }
 BENCHMARK(BM_WriteIntAndFlush)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+// The worst of the repetitions, beside their mean and median.
+double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
+
+// Puts the tail of the measured times (in microseconds) beside the mean.
+void report_tail(benchmark::State& state, std::vector<double>& us) {
+    std::sort(us.begin(), us.end());
+    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
+    state.counters["p50_us"] = at(0.5);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p99.9_us"] = at(0.999);
+    state.counters["max_us"] = us.back();
+}
+
+// 20,000 write-throughs, each timed on its own: a stall inside one flush (a
+// checkpoint copying the log into the database and syncing it) shows in the
+// tail, where a mean hides it.
+void BM_FlushTail(benchmark::State& state) {
+    DiskStore s("flush_tail");
+    if (!s.store) {
+        state.SkipWithError("cannot open the store");
+        return;
+    }
+    for (int i = 0; i < 40; ++i) s.store->write_int(numbered("key", i), i);
+    s.store->sync_full();
+    std::vector<double> us;
+    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    int coins = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        s.store->write_int("coins", ++coins);
+        s.store->flush();
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        us.push_back(took.count() * 1e6);
+    }
+    if (s.store->pending_changes() != 0) state.SkipWithError("flush failed");
+    report_tail(state, us);
+}
+BENCHMARK(BM_FlushTail)
+    ->Iterations(20000)
+    ->UseManualTime()
+    ->ComputeStatistics("max", worst)
+    ->Unit(benchmark::kMicrosecond);
 
 // Seven keys in one flush: what level finish does.
 void BM_LevelFinishFlush(benchmark::State& state) {
@@ -141,5 +193,41 @@ void BM_RewriteSameValueAndFlush(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RewriteSameValueAndFlush);
+
+// A level load as the player meets it: the store on disk, a few keys flushed
+// during play before it (coins, a checkpoint), and the first frame, where the
+// level's scripts create their keys. The in-memory variant beside it shows
+// what the store adds.
+void level_load(benchmark::State& state, bool on_disk) {
+    bench::Game g;
+    DiskStore s("level_load");
+    if (on_disk) {
+        if (!s.store) {
+            state.SkipWithError("cannot open the store");
+            return;
+        }
+        g.eng->set_store(std::move(s.store));
+    }
+    engine::Store& store = g.eng->store();
+    std::vector<double> us;
+    int coins = 0;
+    for (auto _ : state) {
+        store.write_int("coins", ++coins);
+        store.write_float("x", static_cast<float>(coins));
+        store.flush();
+        const auto start = Clock::now();
+        if (!g.eng->load_scene_now("LVL_01")) state.SkipWithError("LVL_01 did not load");
+        g.eng->frame(1.0f / 60.0f);
+        const std::chrono::duration<double> took = Clock::now() - start;
+        state.SetIterationTime(took.count());
+        us.push_back(took.count() * 1e6);
+    }
+    g.eng.reset(); // closes the store before its folder goes
+    report_tail(state, us);
+}
+void BM_LoadLevelOneStoreOnDisk(benchmark::State& state) { level_load(state, true); }
+void BM_LoadLevelOneStoreInMemory(benchmark::State& state) { level_load(state, false); }
+BENCHMARK(BM_LoadLevelOneStoreOnDisk)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelOneStoreInMemory)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,6 +30,12 @@ constexpr const char* k_companions[] = {"-wal", "-shm", "-journal"};
 // game's main thread must not stall long behind a second running instance.
 constexpr int k_busy_timeout_ms = 2000;
 constexpr int k_flush_busy_timeout_ms = 250;
+// The write-ahead log grows by a page (4 KiB) or so per flush until the next
+// scene load; past this many pages a flush checkpoints at once, one stalled
+// frame rather than a file that grows without end.
+constexpr int k_log_pages_cap = 32768;
+// What the log file is cut back to when it starts over.
+constexpr const char* k_sql_log_size_limit = "PRAGMA journal_size_limit=1048576";
 
 // The type column. The values are part of the file format: never renumber.
 enum ValueType : int { k_type_int = 1, k_type_float = 2, k_type_text = 3 };
@@ -50,6 +56,9 @@ constexpr const char* k_sql_upsert =
     "INSERT INTO progress(key, type, value) VALUES(?1, ?2, ?3)"
     " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
 constexpr const char* k_sql_delete = "DELETE FROM progress WHERE key = ?1";
+// The database header's user version, which the store does not use: written
+// back unchanged, it is a write that changes no content.
+constexpr const char* k_sql_user_version = "PRAGMA user_version";
 
 std::string quoted(const fs::path& p) {
     std::string r = p.string();
@@ -67,23 +76,41 @@ std::string sqlite_reason(sqlite3* db, int rc) {
     return text;
 }
 
-// Whether a failure to open means the file itself is unusable (so it is set
-// aside and a fresh store starts), rather than the medium or another process
-// being in the way right now (then nothing is moved: the file may be fine).
+// Whether SQLite opened the file and found it damaged (so it is set aside and
+// a fresh store starts), rather than the rights, the medium or another process
+// being in the way (then nothing is moved: the file may well be fine).
 bool file_is_unusable(int rc) {
     switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_READONLY:
     case SQLITE_FORMAT:
     case SQLITE_ERROR:      // e.g. a table "progress" with other columns
     case SQLITE_MISMATCH:
     case SQLITE_CONSTRAINT:
     case SQLITE_SCHEMA:
         return true;
-    default:                // BUSY, LOCKED, FULL, IOERR, NOMEM, PERM, ...
+    default:                // CANTOPEN, READONLY, PERM, BUSY, LOCKED, FULL, IOERR, NOMEM, ...
         return false;
+    }
+}
+
+constexpr const char* k_fix_rights = "; nothing was moved or changed: give this user read and write access to it, "
+                                     "then start the game again";
+
+// What the player can do about a failure that leaves the file where it is.
+std::string what_to_do(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "; another program, perhaps a second copy of the game, is using it: close that, then start the game "
+               "again";
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return k_fix_rights;
+    default:
+        return {};
     }
 }
 
@@ -183,7 +210,7 @@ struct StoreOpener {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(on_disk ? path.c_str() : ":memory:", &db, flags, nullptr);
         auto fail = [&](int code, std::string what) {
-            why = std::move(what) + ": " + sqlite_reason(db, code);
+            why = std::move(what) + ": " + sqlite_reason(db, code) + what_to_do(code);
             sqlite3_close(db);
             return file_is_unusable(code) ? Outcome::Unusable : Outcome::Failed;
         };
@@ -198,8 +225,9 @@ struct StoreOpener {
         if (on_disk) {
             if (sqlite3_db_readonly(db, "main") == 1) {
                 why = "the file can only be read, not written";
+                why += k_fix_rights;
                 sqlite3_close(db);
-                return Outcome::Unusable;
+                return Outcome::Failed;
             }
             std::string mode;
             if ((rc = run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot read");
@@ -208,7 +236,8 @@ struct StoreOpener {
                                   "\"); every flush is synced to disk instead");
             // WAL + NORMAL: a commit survives the process being killed; sync_full()
             // checkpoints with fsync for power loss. Without WAL, sync every commit.
-            if ((rc = run(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK)
+            if ((rc = run(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+                (rc = run(db, k_sql_log_size_limit)) != SQLITE_OK)
                 return fail(rc, "cannot configure");
             std::string verdict;
             if ((rc = run(db, "PRAGMA integrity_check", &verdict)) != SQLITE_OK) return fail(rc, "cannot check");
@@ -224,7 +253,7 @@ struct StoreOpener {
         // From here the Store owns db; failures close it through the destructor
         // path below (statements finalized first).
         auto give_up = [&](int code, std::string what) {
-            why = std::move(what) + ": " + sqlite_reason(db, code);
+            why = std::move(what) + ": " + sqlite_reason(db, code) + what_to_do(code);
             store->finalize_statements();
             store->m_dirty.clear();
             sqlite3_close(store->m_db);
@@ -246,6 +275,9 @@ struct StoreOpener {
         }
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); // a good file: tidy up on close
         sqlite3_busy_timeout(db, k_flush_busy_timeout_ms);
+        // Takes the place of SQLite's automatic checkpoint, which would run
+        // inside a flush and stall it for its syncs.
+        if (on_disk) sqlite3_wal_hook(db, &Store::on_wal_commit, store.get());
         out = std::move(store);
         return Outcome::Ok;
     }
@@ -306,9 +338,20 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
     if (ec) return refuse("cannot create the data folder " + quoted(dir) + ": " + ec.message());
     if (!fs::is_directory(dir, ec)) return refuse("the data folder " + quoted(dir) + " is not a folder");
     if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        return refuse("cannot write to the data folder " + quoted(dir) + ": " + std::strerror(errno));
+        return refuse("cannot write to the data folder " + quoted(dir) + ": " + std::strerror(errno) +
+                      "; nothing was moved or changed: give this user write access to it, or choose "
+                      "another folder with --data-dir");
 
     const fs::path file = dir / k_file_name;
+    // SQLite reports a file it may not open as if it could not be found, and
+    // would quietly open one it may not write read-only: ask first, so such a
+    // file is named as what it is and never taken for a damaged one.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path part = with_suffix(file, suffix);
+        if (path_present(part) && ::access(part.c_str(), R_OK | W_OK) != 0)
+            return refuse("the saved progress store " + quoted(part) + " cannot be read and written by this user (" +
+                          std::strerror(errno) + ")" + k_fix_rights);
+    }
     std::unique_ptr<Store> store;
     std::string why;
     switch (StoreOpener::attempt(file, log, store, why)) {
@@ -487,6 +530,11 @@ void Store::flush() {
     std::string why;
     if (commit_pending(why)) {
         m_dirty.clear();
+        if (m_wal_frames >= k_log_pages_cap) {
+            m_log.message("store: the log of " + quoted(m_file) + " reached " + std::to_string(m_wal_frames) +
+                          " pages within one scene; copied it into the file at once");
+            checkpoint();
+        }
         if (m_failed_flushes > 0)
             m_log.message("store: saved progress to " + quoted(m_file) + " again after " +
                           std::to_string(m_failed_flushes) + " failed flushes");
@@ -502,16 +550,47 @@ void Store::flush() {
                     (m_failed_flushes > 1 ? " (" + std::to_string(m_failed_flushes) + " failed flushes so far)" : ""));
 }
 
+int Store::on_wal_commit(void* store, sqlite3*, const char*, int frames) {
+    static_cast<Store*>(store)->m_wal_frames = frames;
+    return SQLITE_OK;
+}
+
 void Store::sync_full() {
     flush();
+    checkpoint();
+}
+
+void Store::checkpoint() {
     if (!m_db || m_file.empty()) return;
     int frames = 0, done = 0;
     const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &frames, &done);
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
         m_log.error("store: could not sync " + quoted(m_file) + " to disk: " + sqlite_reason(m_db, rc));
-    else if (frames > 0 && done < frames)
+        return;
+    }
+    if (frames > 0 && done < frames) {
         m_log.warning("store: synced only " + std::to_string(done) + " of " + std::to_string(frames) +
                       " pages of " + quoted(m_file));
+        return;
+    }
+    // The first write after a complete checkpoint starts the log over and
+    // syncs its new header: make it now, with a write that changes nothing,
+    // rather than in the next scene's first flush.
+    if (m_wal_frames == 0) return;
+    std::string version;
+    int restart = run(m_db, k_sql_user_version, &version);
+    if (restart == SQLITE_OK) {
+        std::string rewrite = k_sql_user_version;
+        rewrite += '=';
+        rewrite += std::to_string(std::atoi(version.c_str()));
+        restart = run(m_db, rewrite.c_str());
+    }
+    if (restart != SQLITE_OK) {
+        m_log.warning("store: could not start the log of " + quoted(m_file) + " over: " +
+                      sqlite_reason(m_db, restart));
+        return;
+    }
+    m_wal_frames = 0;
 }
 
 const fs::path& Store::file() const { return m_file; }

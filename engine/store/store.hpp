@@ -26,19 +26,25 @@ class Log;
 // Reads are answered from memory. Writes update memory at once and are queued;
 // flush() commits every queued change in one SQLite transaction (WAL mode,
 // synchronous=NORMAL), after which the values survive the process being killed.
-// sync_full() additionally makes them survive a power loss.
+// A flush only appends to the write-ahead log. Copying the log back into the
+// database file (a checkpoint) and starting the log over both sync the disk,
+// a stall worth most of a frame, so they happen only in sync_full(), which
+// the engine calls at scene load and quit; a flush does it only when the log
+// reaches a hard cap (far more flushes than a scene makes), so the file stays
+// bounded.
 //
 // Main thread only; no locking.
 class Store {
 public:
-    // Opens (creating if needed) <dir>/progress.db. A file that cannot be opened
-    // or fails PRAGMA integrity_check is renamed aside to
+    // Opens (creating if needed) <dir>/progress.db. A file that SQLite opens
+    // and finds damaged (not a database, failing PRAGMA integrity_check, a
+    // table of another shape) is renamed aside to
     // progress.db.corrupt-YYYYMMDD-HHMMSS (with its -wal/-shm), never deleted;
     // a fresh store starts and the log warns, naming the old and new file.
-    // Returns nullptr, with the reason in *error, when the directory can't be
-    // created or written, or when the medium refuses a fresh store too (the
-    // file is locked by another process, the disk is full, I/O errors); in
-    // those cases no file is moved aside.
+    // Returns nullptr, with the reason and what to do in *error, when the file
+    // or its folder may not be read and written by this user, when another
+    // process has it locked, or when the medium fails (disk full, I/O errors);
+    // in those cases nothing is moved or changed.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, std::string* error = nullptr);
     // An in-memory store for tests that need no file (same behaviour, nothing kept).
     static std::unique_ptr<Store> in_memory(Log& log);
@@ -63,8 +69,9 @@ public:
     // (disk full, I/O error) logs an error and keeps the changes queued for the
     // next flush.
     void flush();
-    // flush(), then a full WAL checkpoint with fsync: power-loss safe.
-    // Called at scene load and quit.
+    // flush(), then a full checkpoint with fsync (power-loss safe), then the
+    // log starts over, so the next flush pays for no sync. Called at scene
+    // load and quit.
     void sync_full();
 
     // The database file (empty for an in-memory store).
@@ -92,6 +99,8 @@ private:
     void mark_dirty(std::string_view key);
     bool commit_pending(std::string& why);
     void finalize_statements();
+    void checkpoint();
+    static int on_wal_commit(void* store, sqlite3* db, const char* schema, int frames);
 
     friend struct StoreOpener;
 
@@ -106,6 +115,7 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
+    int m_wal_frames = 0;     // pages that flushes have added to the log since it last started over
 };
 
 // Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade.

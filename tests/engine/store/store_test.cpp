@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +176,7 @@ struct TypeCase {
     const char* name;
     int kind; // 0 int, 1 float, 2 text
 };
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreTypes : public StoreTest, public ::testing::WithParamInterface<TypeCase> {};
 
@@ -380,6 +383,61 @@ TEST_F(StoreTest, UsesWalAndOneTable) {
     EXPECT_EQ(sqlite3_column_int(st, 1), 3);
     sqlite3_finalize(st);
     sqlite3_close(raw);
+}
+
+// A flush only appends to the log: the database file alone still holds what
+// the last sync put there, however many flushes came since. An automatic
+// checkpoint would have copied them in, stalling one of those flushes.
+TEST_F(StoreTest, FlushesLeaveTheDatabaseFileToTheSync) {
+    auto s = open_store(log);
+    s->write_int("coins", -1);
+    s->sync_full();
+    for (int i = 0; i < 3000; ++i) {
+        s->write_int("coins", i);
+        s->flush();
+    }
+    auto file_alone = [&] {
+        const fs::path copy = dir / "copy";
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy_file(db(), copy / "progress.db");
+        Log l;
+        return Store::open(copy, l)->read_int("coins");
+    };
+    EXPECT_EQ(file_alone(), -1);
+    s->sync_full();
+    EXPECT_EQ(file_alone(), 2999);
+}
+
+// The sync starts the log over (cut back to 1 MiB), so it never holds more
+// than one scene's flushes and the next flush does not start it over itself.
+TEST_F(StoreTest, TheSyncStartsTheLogOver) {
+    auto s = open_store(log);
+    for (int i = 0; i < 600; ++i) {
+        s->write_int("coins", i);
+        s->flush();
+    }
+    const fs::path wal = dir / "progress.db-wal";
+    ASSERT_GT(fs::file_size(wal), 2u << 20);
+    s->sync_full();
+    EXPECT_LE(fs::file_size(wal), 1u << 20);
+    s->write_int("coins", 7);
+    s->flush();
+    EXPECT_LE(fs::file_size(wal), 1u << 20);
+    EXPECT_FALSE(has_error(log));
+}
+
+// A scene that flushes without end still keeps the file bounded: at the cap a
+// flush checkpoints and says so.
+TEST_F(StoreTest, TheLogStaysBoundedWithoutASceneLoad) {
+    auto s = open_store(log);
+    for (int i = 0; i < 40000; ++i) {
+        s->write_int("coins", i);
+        s->flush();
+    }
+    EXPECT_TRUE(log.contains("within one scene"));
+    EXPECT_LE(fs::file_size(dir / "progress.db-wal"), 32768u * 4200u);
+    EXPECT_FALSE(has_error(log));
 }
 
 // ---------------------------------------------------------------- durability
@@ -616,6 +674,73 @@ TEST_F(StoreTest, AForeignDatabaseIsMovedAside) {
     s->flush();
     EXPECT_FALSE(has_error(log));
 }
+
+// The rights on a healthy store taken away, as happens when the game once ran
+// as another user. The user without the rights is told which file and what to
+// do; nothing is moved aside, nothing changes, and the progress is all there
+// once the rights are back.
+struct RightsCase {
+    const char* name;
+    const char* spoiled; // relative to the data folder: "" is the folder itself
+    mode_t mode;
+    const char* named;   // what the message must name
+};
+void PrintTo(const RightsCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreRights : public StoreTest, public ::testing::WithParamInterface<RightsCase> {};
+
+TEST_P(StoreRights, AFileTheUserMayNotUseIsLeftAsItIsAndNamed) {
+    const RightsCase c = GetParam();
+    const passwd* nobody = ::getuid() == 0 ? ::getpwnam("nobody") : nullptr;
+    if (::getuid() == 0 && !nobody) GTEST_SKIP() << "running as root with no unprivileged user to become";
+    {
+        auto s = open_store(log);
+        for (int i = 0; i < 3012; ++i) s->write_int(numbered("key", i), i);
+    }
+    const std::string bytes = read_file(db());
+    if (nobody) {
+        ASSERT_EQ(::chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chown(db().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    }
+    const fs::path spoiled = *c.spoiled ? dir / c.spoiled : dir;
+    const auto before = fs::status(spoiled).permissions();
+    ASSERT_EQ(::chmod(spoiled.c_str(), c.mode), 0);
+
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const int status = in_child([&] {
+        close(fds[0]);
+        if (nobody && (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)) _exit(3);
+        Log l;
+        std::string error;
+        const bool opened = Store::open(dir, l, &error) != nullptr;
+        if (write(fds[1], error.data(), error.size()) != static_cast<ssize_t>(error.size())) _exit(4);
+        _exit(opened ? 5 : 0);
+    });
+    close(fds[1]);
+    std::string error;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) error.append(buf, static_cast<std::size_t>(n));
+    close(fds[0]);
+    fs::permissions(spoiled, before);
+
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the store opened anyway";
+    EXPECT_NE(error.find(*c.named ? (dir / c.named).string() : dir.string()), std::string::npos) << error;
+    EXPECT_NE(error.find("give this user"), std::string::npos) << error;
+    EXPECT_TRUE(aside_files(dir).empty());
+    EXPECT_TRUE(read_file(db()) == bytes);
+    Log l;
+    auto s = open_store(l);
+    EXPECT_EQ(s->size(), 3012u);
+    EXPECT_EQ(s->read_int("key3011"), 3011);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StoreRights,
+                         ::testing::Values(RightsCase{"FileModeNone", "progress.db", 0, "progress.db"},
+                                           RightsCase{"FileReadOnly", "progress.db", 0444, "progress.db"},
+                                           RightsCase{"FolderReadOnly", "", 0555, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
     fs::create_directories(dir);
