@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.set_store(std::move(store));
-    use_platform_services(engine, options);
+    use_platform_services(engine, options, data_dir);
 
     if (!engine.load_scene_now(options.scene)) return 1;
     return options.headless ? run_headless(options, engine) : run_windowed(options, engine);

@@ -4,12 +4,14 @@
 #include "engine/core/engine.hpp"
 #include "engine/net/curl_http_client.hpp"
 #include "engine/net/sdl_image_decoder.hpp"
+#include "engine/services/local_games_service.hpp"
 #include "engine/window/sdl_url_opener.hpp"
 
-void use_platform_services(engine::Engine& engine, const RunOptions& options) {
+void use_platform_services(engine::Engine& engine, const RunOptions& options, const std::filesystem::path& data_dir) {
     engine.services().set_site_override(options.site);
     if (options.headless) return;
     engine.services().use_audio(std::make_unique<engine::MixerAudio>(engine.log(), engine.asset_dir() / "sounds"));
     engine.services().use_url_opener(std::make_unique<engine::SdlUrlOpener>(engine.log()));
     engine.services().use_http(std::make_unique<engine::CurlHttpClient>(std::make_unique<engine::SdlImageDecoder>()));
+    engine.services().use_games(std::make_unique<engine::LocalGamesService>(engine.log(), data_dir));
 }

@@ -609,4 +609,6 @@ fs::path default_data_dir() {
     return fs::path(home) / ".local" / "share" / "bearblade";
 }
 
+fs::path move_database_aside(const fs::path& file, std::string& why) { return move_aside(file, why); }
+
 } // namespace engine

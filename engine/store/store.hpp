@@ -121,4 +121,9 @@ private:
 // Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade.
 std::filesystem::path default_data_dir();
 
+// Moves a database file that cannot be used, with its -wal/-shm, aside to
+// <file>.corrupt-YYYYMMDD-HHMMSS, as the store does with its own. Returns the
+// new name, or an empty path with the reason in `why`.
+std::filesystem::path move_database_aside(const std::filesystem::path& file, std::string& why);
+
 } // namespace engine

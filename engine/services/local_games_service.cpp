@@ -1,0 +1,184 @@
+#include "engine/services/local_games_service.hpp"
+
+#include "engine/store/store.hpp"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* k_file_name = "games.db";
+
+// Achievements and scores only; the saved progress keeps its own file.
+constexpr const char* k_schema =
+    "CREATE TABLE IF NOT EXISTS achievements("
+    "  id TEXT PRIMARY KEY, percent REAL NOT NULL, reached TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS scores("
+    "  leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported TEXT NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS scores_best ON scores(leaderboard, score DESC);";
+
+// A prepared statement that finalizes itself. Every value is bound, never
+// written into the SQL text.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_stmt); }
+
+    Statement& bind(int i, const std::string& text) {
+        sqlite3_bind_text(m_stmt, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int i, double value) {
+        sqlite3_bind_double(m_stmt, i, value);
+        return *this;
+    }
+    Statement& bind(int i, std::int64_t value) {
+        sqlite3_bind_int64(m_stmt, i, value);
+        return *this;
+    }
+    // True while there is a row to read.
+    bool row() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
+    bool run() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
+    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
+    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
+    std::string text(int column) const {
+        const unsigned char* t = sqlite3_column_text(m_stmt, column);
+        return t ? reinterpret_cast<const char*>(t) : "";
+    }
+
+private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+std::string local_date(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+    return text;
+}
+
+} // namespace
+
+LocalGamesService::LocalGamesService(Log& log, std::filesystem::path data_dir, Clock clock)
+    : m_log(log), m_file(std::move(data_dir) / k_file_name), m_clock(std::move(clock)) {}
+
+LocalGamesService::~LocalGamesService() { close(); }
+
+void LocalGamesService::close() {
+    if (m_db) sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
+bool LocalGamesService::open(std::string& why) {
+    std::error_code ec;
+    std::filesystem::create_directories(m_file.parent_path(), ec);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool damaged = false;
+        if (sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(m_db, 250);
+            std::string verdict;
+            if (exec(m_db, "PRAGMA journal_mode=WAL") && exec(m_db, "PRAGMA synchronous=NORMAL")) {
+                Statement check(m_db, "PRAGMA quick_check");
+                verdict = check.row() ? check.text(0) : "";
+            }
+            if (verdict == "ok" && exec(m_db, k_schema)) return true;
+            damaged = (!verdict.empty() && verdict != "ok") || sqlite3_errcode(m_db) == SQLITE_CORRUPT ||
+                      sqlite3_errcode(m_db) == SQLITE_NOTADB;
+            why = m_file.string() + ": " + (verdict.empty() || verdict == "ok" ? sqlite3_errmsg(m_db) : verdict);
+        } else {
+            why = m_file.string() + ": " + sqlite3_errmsg(m_db);
+        }
+        close();
+        // A lock, a full disk or a folder that cannot be written is no reason
+        // to set the file aside.
+        if (!damaged || attempt > 0) return false;
+        const auto aside = move_database_aside(m_file, why);
+        if (aside.empty()) return false;
+        m_log.warning("Games service: " + m_file.string() + " could not be used and was moved to " + aside.string() +
+                      "; achievements and scores start afresh");
+    }
+    return false;
+}
+
+void LocalGamesService::activate() {
+    if (m_db) return;
+    std::string why;
+    if (!open(why)) m_log.warning("Games service: cannot keep achievements and scores (" + why + ")");
+}
+
+void LocalGamesService::sign_in_silently(SignInDone done) { sign_in(std::move(done)); }
+
+void LocalGamesService::sign_in_interactively(SignInDone done) { sign_in(std::move(done)); }
+
+void LocalGamesService::sign_in(SignInDone done) {
+    const SignInStatus status = m_db ? SignInStatus::Success : SignInStatus::InternalError;
+    answer_later([done = std::move(done), status] {
+        if (done) done(status);
+    });
+}
+
+void LocalGamesService::report_progress(const std::string& achievement, double percent, ReportDone done) {
+    bool ok = false;
+    if (m_db && std::isfinite(percent)) {
+        ok = Statement(m_db,
+                       "INSERT INTO achievements(id, percent, reached) VALUES(?1, ?2, ?3) "
+                       "ON CONFLICT(id) DO UPDATE SET percent = excluded.percent, reached = excluded.reached "
+                       "WHERE excluded.percent > achievements.percent")
+                 .bind(1, achievement)
+                 .bind(2, std::clamp(percent, 0.0, 100.0))
+                 .bind(3, local_date(m_clock()))
+                 .run();
+    }
+    answer_later([done = std::move(done), ok] {
+        if (done) done(ok);
+    });
+}
+
+void LocalGamesService::report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) {
+    bool ok = false;
+    if (m_db) {
+        ok = Statement(m_db, "INSERT INTO scores(leaderboard, score, reported) VALUES(?1, ?2, ?3)")
+                 .bind(1, leaderboard)
+                 .bind(2, score)
+                 .bind(3, local_date(m_clock()))
+                 .run() &&
+             Statement(m_db,
+                       "DELETE FROM scores WHERE leaderboard = ?1 AND rowid NOT IN "
+                       "(SELECT rowid FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2)")
+                 .bind(1, leaderboard)
+                 .bind(2, std::int64_t{k_kept_scores})
+                 .run();
+    }
+    answer_later([done = std::move(done), ok] {
+        if (done) done(ok);
+    });
+}
+
+double LocalGamesService::progress(const std::string& achievement) const {
+    if (!m_db) return 0.0;
+    Statement query(m_db, "SELECT percent FROM achievements WHERE id = ?1");
+    return query.bind(1, achievement).row() ? query.real(0) : 0.0;
+}
+
+std::vector<LocalGamesService::Score> LocalGamesService::best_scores(const std::string& leaderboard, int count) const {
+    std::vector<Score> scores;
+    if (!m_db) return scores;
+    Statement query(m_db,
+                    "SELECT score, reported FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2");
+    query.bind(1, leaderboard).bind(2, std::int64_t{count});
+    while (query.row()) scores.push_back({query.integer(0), query.text(1)});
+    return scores;
+}
+
+} // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/log.hpp"
+#include "engine/services/games_service.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace engine {
+
+// The games service kept on the device: achievements and leaderboard scores
+// in games.db beside the saved progress, shown by the game's own views. It
+// answers like a remote service, a frame later. The player is always signed
+// in once the file is open; without it, sign-in answers an internal error and
+// reports fail.
+class LocalGamesService final : public GamesService {
+public:
+    using Clock = std::function<std::chrono::system_clock::time_point()>;
+    enum class View { None, Achievements, Leaderboard };
+    struct Score {
+        std::int64_t score;
+        std::string date;  // local time, "YYYY-MM-DD HH:MM"
+    };
+
+    // Best scores kept per leaderboard; lower ones make way.
+    static constexpr int k_kept_scores = 100;
+
+    LocalGamesService(Log& log, std::filesystem::path data_dir, Clock clock = std::chrono::system_clock::now);
+    LocalGamesService(const LocalGamesService&) = delete;
+    LocalGamesService& operator=(const LocalGamesService&) = delete;
+    ~LocalGamesService() override;
+
+    // Opens games.db (a file that cannot be used is moved aside, and a fresh one starts).
+    void activate() override;
+    void sign_in_silently(SignInDone done) override;
+    void sign_in_interactively(SignInDone done) override;
+    // Progress only grows: a smaller report changes nothing.
+    void report_progress(const std::string& achievement, double percent, ReportDone done) override;
+    void report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) override;
+    void show_achievements() override { m_view = View::Achievements; }
+    void show_leaderboard() override { m_view = View::Leaderboard; }
+
+    // What the views show.
+    View open_view() const { return m_view; }
+    void close_view() { m_view = View::None; }
+    // In percent; 0 for an achievement never reported.
+    double progress(const std::string& achievement) const;
+    // Best first; equal scores oldest first.
+    std::vector<Score> best_scores(const std::string& leaderboard, int count) const;
+
+private:
+    bool open(std::string& why);
+    void close();
+    void sign_in(SignInDone done);
+
+    Log& m_log;
+    std::filesystem::path m_file;
+    Clock m_clock;
+    sqlite3* m_db = nullptr;
+    View m_view = View::None;
+};
+
+} // namespace engine

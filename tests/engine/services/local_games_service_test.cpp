@@ -1,0 +1,150 @@
+#include "engine/services/local_games_service.hpp"
+
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <optional>
+
+namespace {
+
+using engine::LocalGamesService;
+using engine::SignInStatus;
+using namespace std::chrono_literals;
+
+class LocalGamesServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const char* tz = std::getenv("TZ")) m_tz = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void TearDown() override {
+        if (m_tz) setenv("TZ", m_tz->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::unique_ptr<LocalGamesService> service(const std::filesystem::path& where) {
+        auto s = std::make_unique<LocalGamesService>(log, where, [this] { return now; });
+        s->activate();
+        return s;
+    }
+    std::optional<SignInStatus> sign_in(LocalGamesService& s) {
+        std::optional<SignInStatus> answer;
+        s.sign_in_silently([&](SignInStatus status) { answer = status; });
+        EXPECT_FALSE(answer) << "never inside the call";
+        s.deliver();
+        return answer;
+    }
+    bool report_progress(LocalGamesService& s, double percent) {
+        std::optional<bool> answer;
+        s.report_progress("level", percent, [&](bool ok) { answer = ok; });
+        s.deliver();
+        return answer.value_or(false);
+    }
+    bool report_score(LocalGamesService& s, std::int64_t score, const std::string& board = "coins") {
+        std::optional<bool> answer;
+        s.report_score(score, board, [&](bool ok) { answer = ok; });
+        s.deliver();
+        return answer.value_or(false);
+    }
+
+    engine::Log log;
+    std::filesystem::path dir = test::make_temp_dir("games");
+    // 2026-12-23 08:00 UTC
+    std::chrono::system_clock::time_point now = std::chrono::system_clock::from_time_t(1798012800);
+
+private:
+    std::optional<std::string> m_tz;
+};
+
+TEST_F(LocalGamesServiceTest, ProgressOnlyGrowsAndOutlivesTheRun) {
+    auto s = service(dir);
+    EXPECT_EQ(sign_in(*s), SignInStatus::Success);
+    EXPECT_EQ(s->progress("level"), 0.0);
+    const double level5 = static_cast<double>(5 * 5.555555f);
+    EXPECT_TRUE(report_progress(*s, level5));
+    EXPECT_TRUE(report_progress(*s, 16.666665));
+    EXPECT_EQ(s->progress("level"), level5);
+    EXPECT_FALSE(report_progress(*s, std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_TRUE(report_progress(*s, 250.0));
+    EXPECT_EQ(s->progress("level"), 100.0);
+    EXPECT_EQ(s->progress("another"), 0.0);
+    s.reset();
+    EXPECT_EQ(service(dir)->progress("level"), 100.0);
+    // Kept apart from the saved progress.
+    EXPECT_TRUE(std::filesystem::exists(dir / "games.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "progress.db"));
+}
+
+TEST_F(LocalGamesServiceTest, ScoresAreListedBestFirstWithTheirDate) {
+    auto s = service(dir);
+    for (std::int64_t score : {10, 50, 30}) {
+        EXPECT_TRUE(report_score(*s, score));
+        now += 24h + 5min;
+    }
+    EXPECT_TRUE(report_score(*s, 50));
+    EXPECT_TRUE(report_score(*s, 5'000'000'000, "other'); DROP TABLE scores; --"));
+    const auto best = s->best_scores("coins", 10);
+    ASSERT_EQ(best.size(), 4u);
+    EXPECT_EQ(best[0].score, 50);
+    EXPECT_EQ(best[0].date, "2026-12-24 08:05");
+    EXPECT_EQ(best[1].score, 50);
+    EXPECT_EQ(best[1].date, "2026-12-26 08:15");
+    EXPECT_EQ(best[2].score, 30);
+    EXPECT_EQ(best[3].score, 10);
+    EXPECT_EQ(best[3].date, "2026-12-23 08:00");
+    EXPECT_EQ(s->best_scores("coins", 2).size(), 2u);
+    EXPECT_EQ(s->best_scores("other'); DROP TABLE scores; --", 10).at(0).score, 5'000'000'000);
+}
+
+TEST_F(LocalGamesServiceTest, OnlyTheBestScoresAreKept) {
+    auto s = service(dir);
+    for (int score = 1; score <= LocalGamesService::k_kept_scores + 20; ++score) report_score(*s, score);
+    const auto best = s->best_scores("coins", 1000);
+    ASSERT_EQ(best.size(), static_cast<std::size_t>(LocalGamesService::k_kept_scores));
+    EXPECT_EQ(best.front().score, LocalGamesService::k_kept_scores + 20);
+    EXPECT_EQ(best.back().score, 21);
+}
+
+TEST_F(LocalGamesServiceTest, ADamagedFileIsMovedAsideAndANewOneStarts) {
+    std::ofstream(dir / "games.db") << std::string(4096, 'x');
+    auto s = service(dir);
+    EXPECT_EQ(sign_in(*s), SignInStatus::Success);
+    EXPECT_TRUE(report_score(*s, 7));
+    EXPECT_TRUE(log.contains("could not be used and was moved to"));
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        aside += entry.path().filename().string().starts_with("games.db.corrupt-");
+    EXPECT_EQ(aside, 1);
+}
+
+TEST_F(LocalGamesServiceTest, WithoutAFileSignInFailsAndReportsAreRefused) {
+    std::ofstream(dir / "not-a-folder") << "x";
+    auto s = service(dir / "not-a-folder");
+    EXPECT_EQ(sign_in(*s), SignInStatus::InternalError);
+    EXPECT_FALSE(report_progress(*s, 50.0));
+    EXPECT_FALSE(report_score(*s, 5));
+    EXPECT_TRUE(s->best_scores("coins", 10).empty());
+    EXPECT_TRUE(log.contains("Games service: cannot keep achievements and scores"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "not-a-folder"));
+}
+
+TEST_F(LocalGamesServiceTest, TheViewsOpenForTheGameToShow) {
+    auto s = service(dir);
+    EXPECT_EQ(s->open_view(), LocalGamesService::View::None);
+    s->show_achievements();
+    EXPECT_EQ(s->open_view(), LocalGamesService::View::Achievements);
+    s->show_leaderboard();
+    EXPECT_EQ(s->open_view(), LocalGamesService::View::Leaderboard);
+    s->close_view();
+    EXPECT_EQ(s->open_view(), LocalGamesService::View::None);
+}
+
+} // namespace
