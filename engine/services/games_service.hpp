@@ -9,6 +9,8 @@
 namespace engine {
 
 enum class SignInStatus { Success, InternalError, Cancelled };
+// The service's own screens.
+enum class GamesView { None, Achievements, Leaderboard };
 
 const char* to_string(SignInStatus status);
 

@@ -22,7 +22,6 @@ namespace engine {
 class LocalGamesService final : public GamesService {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
-    enum class View { None, Achievements, Leaderboard };
     struct Score {
         std::int64_t score;
         std::string date;  // local time, "YYYY-MM-DD HH:MM"
@@ -43,12 +42,12 @@ public:
     // Progress only grows: a smaller report changes nothing.
     void report_progress(const std::string& achievement, double percent, ReportDone done) override;
     void report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) override;
-    void show_achievements() override { m_view = View::Achievements; }
-    void show_leaderboard() override { m_view = View::Leaderboard; }
+    void show_achievements() override { m_view = GamesView::Achievements; }
+    void show_leaderboard() override { m_view = GamesView::Leaderboard; }
 
     // What the views show.
-    View open_view() const { return m_view; }
-    void close_view() { m_view = View::None; }
+    GamesView open_view() const { return m_view; }
+    void close_view() { m_view = GamesView::None; }
     // In percent; 0 for an achievement never reported.
     double progress(const std::string& achievement) const;
     // Best first; equal scores oldest first.
@@ -63,7 +62,7 @@ private:
     std::filesystem::path m_file;
     Clock m_clock;
     sqlite3* m_db = nullptr;
-    View m_view = View::None;
+    GamesView m_view = GamesView::None;
 };
 
 } // namespace engine

@@ -22,7 +22,6 @@ public:
         std::int64_t score;
         std::string leaderboard;
     };
-    enum class View { Achievements, Leaderboard };
 
     // The answer to the oldest waiting sign-in, or else to the next one asked.
     void queue_sign_in_answer(SignInStatus status);
@@ -32,8 +31,8 @@ public:
     void sign_in_interactively(SignInDone done) override;
     void report_progress(const std::string& achievement, double percent, ReportDone done) override;
     void report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) override;
-    void show_achievements() override { m_views.push_back(View::Achievements); }
-    void show_leaderboard() override { m_views.push_back(View::Leaderboard); }
+    void show_achievements() override { m_views.push_back(GamesView::Achievements); }
+    void show_leaderboard() override { m_views.push_back(GamesView::Leaderboard); }
 
     int activations() const { return m_activations; }
     int silent_sign_ins() const { return m_silent_sign_ins; }
@@ -42,7 +41,7 @@ public:
     std::size_t waiting_sign_ins() const;
     const std::vector<ProgressReport>& progress_reports() const { return m_progress; }
     const std::vector<ScoreReport>& score_reports() const { return m_scores; }
-    const std::vector<View>& views_shown() const { return m_views; }
+    const std::vector<GamesView>& views_shown() const { return m_views; }
 
 private:
     void sign_in(SignInDone done);
@@ -59,7 +58,7 @@ private:
     int m_interactive_sign_ins = 0;
     std::vector<ProgressReport> m_progress;
     std::vector<ScoreReport> m_scores;
-    std::vector<View> m_views;
+    std::vector<GamesView> m_views;
 };
 
 } // namespace engine

@@ -138,13 +138,13 @@ TEST_F(LocalGamesServiceTest, WithoutAFileSignInFailsAndReportsAreRefused) {
 
 TEST_F(LocalGamesServiceTest, TheViewsOpenForTheGameToShow) {
     auto s = service(dir);
-    EXPECT_EQ(s->open_view(), LocalGamesService::View::None);
+    EXPECT_EQ(s->open_view(), engine::GamesView::None);
     s->show_achievements();
-    EXPECT_EQ(s->open_view(), LocalGamesService::View::Achievements);
+    EXPECT_EQ(s->open_view(), engine::GamesView::Achievements);
     s->show_leaderboard();
-    EXPECT_EQ(s->open_view(), LocalGamesService::View::Leaderboard);
+    EXPECT_EQ(s->open_view(), engine::GamesView::Leaderboard);
     s->close_view();
-    EXPECT_EQ(s->open_view(), LocalGamesService::View::None);
+    EXPECT_EQ(s->open_view(), engine::GamesView::None);
 }
 
 } // namespace
