@@ -99,4 +99,20 @@ TEST(LevelSelect, PurchaseRaisedElsewhereWaitsForTheLevelSelect) {
     EXPECT_FALSE(game::panel_level::pan2_beli);
 }
 
+// The eighteen buttons are one prefab with their number and level set on
+// each: every one must show its own number and open its own level.
+TEST(LevelSelect, EachButtonShowsItsNumberAndOpensItsLevel) {
+    for (int level = 1; level <= 18; ++level) {
+        test::Harness h;
+        for (const char* key : {"panel1", "panel2"}) h.store().write_int(key, 1);
+        h.store().write_int("level_finish", 5);
+        h.load("LEVEL");
+        h.frames(1);
+        const std::string n = (level < 10 ? "0" : "") + std::to_string(level);
+        EXPECT_EQ(h.text(k_levels + n + "/Label"), std::to_string(level));
+        ASSERT_TRUE(h.click(k_levels + n)) << level;
+        EXPECT_EQ(h.engine().pending_scene(), "LVL_" + n);
+    }
+}
+
 } // namespace
