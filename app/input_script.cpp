@@ -6,60 +6,46 @@
 #include "engine/ui/joystick.hpp"
 #include "engine/ui/text.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <sstream>
 
 namespace {
 
-struct Shape {
-    std::size_t min_args;
-    std::size_t max_args;
+using Value = InputCommand::Value;
+using Values = std::vector<Value>;
+
+// What the words of a command are read as, in order.
+enum class Arg {
+    word,             // one word
+    frames,           // a whole number of frames, 0 or more
+    integer,          // a whole number that fits a saved integer (32 bits)
+    number,           // a finite number
+    tolerance,        // an optional finite number; absent, the verb's own default
+    flag,             // true or false
+    text,             // the rest of the line, one or more words
+    optional_text,    // the rest of the line, possibly empty
+    control,          // NAME, key NAME or button NAME: a flag (is a button) and the name
 };
 
-const std::map<std::string, Shape, std::less<>> k_verbs = {
-    {"wait", {1, 1}},         {"click", {1, 1}},        {"press", {1, 2}},        {"release", {1, 2}},
-    {"joystick", {2, 2}},     {"set-position", {4, 4}}, {"expect-scene", {1, 1}}, {"expect-int", {2, 2}},
-    {"expect-float", {2, 3}}, {"expect-text", {1, 99}}, {"expect-active", {2, 2}}, {"expect-position", {4, 5}},
-    {"expect-log", {1, 99}},     {"set-int", {2, 2}},      {"hold", {1, 99}},        {"let-go", {1, 99}},
+struct Verb {
+    const char* name;
+    const char* usage;
+    const char* help;
+    std::vector<Arg> args;
+    float tolerance = 0.0f;
+    bool (*apply)(engine::Engine&, const Values&, std::string& failure);
 };
 
-// Virtual buttons a scene can ask for; any other name is a key.
-bool is_virtual_button(const std::string& name) { return name == "Jump"; }
-
-bool to_float(const std::string& s, float& out) {
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size() && std::isfinite(out);
-}
-
-bool to_int(const std::string& s, long& out) {
-    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && ptr == s.data() + s.size();
-}
-
-std::string check_numbers(const InputCommand& c) {
-    auto floats = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < std::min(to, c.args.size()); ++i) {
-            float f;
-            if (!to_float(c.args[i], f)) return "\"" + c.args[i] + "\" is not a number";
-        }
-        return std::string();
-    };
-    long n;
-    if (c.verb == "wait" && (!to_int(c.args[0], n) || n < 0)) return "wait needs a whole number of frames";
-    if ((c.verb == "expect-int" || c.verb == "set-int") && !to_int(c.args[1], n)) return c.verb + " needs a whole number";
-    if (c.verb == "joystick") return floats(0, 2);
-    if (c.verb == "set-position" || c.verb == "expect-position") return floats(1, 5);
-    if (c.verb == "expect-float") return floats(1, 3);
-    if (c.verb == "expect-active" && c.args[1] != "true" && c.args[1] != "false")
-        return "expect-active needs true or false";
-    if ((c.verb == "press" || c.verb == "release") && c.args.size() == 2 && c.args[0] != "key" &&
-        c.args[0] != "button")
-        return c.verb + " takes NAME, key NAME or button NAME";
-    return {};
-}
+const std::string& word(const Value& v) { return std::get<std::string>(v); }
+float number(const Value& v) { return std::get<float>(v); }
+long whole(const Value& v) { return std::get<long>(v); }
+bool flag(const Value& v) { return std::get<bool>(v); }
 
 engine::Object* find(engine::Engine& e, const std::string& path, std::string& failure) {
     engine::Object* o = e.scene() ? e.scene()->find(path) : nullptr;
@@ -73,9 +59,135 @@ void for_each_component(const engine::Object& o, const std::function<void(T&)>& 
     for (const auto& ch : o.children()) for_each_component<T>(*ch, fn);
 }
 
-// Words split at blanks; "double quotes" keep blanks inside one word.
-bool split_words(const std::string& line, std::string& verb, std::vector<std::string>& args) {
-    std::vector<std::string> words;
+// Clicks, presses or releases the button at the path; `how` is one of Button's own.
+bool use_button(engine::Engine& e, const Values& v, std::string& failure, bool (engine::Button::*how)()) {
+    engine::Object* o = find(e, word(v[0]), failure);
+    if (!o) return false;
+    auto* b = o->get<engine::Button>();
+    if (!b) failure = "\"" + word(v[0]) + "\" is not a button";
+    else if (!(b->*how)()) failure = "\"" + word(v[0]) + "\" is hidden or not interactable";
+    return failure.empty();
+}
+
+std::string describe(engine::Vec3 p) {
+    std::ostringstream s;
+    s << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return s.str();
+}
+
+// Virtual buttons a scene can ask for; any other name is a key.
+bool is_virtual_button(const std::string& name) { return name == "Jump"; }
+
+const std::array k_verbs = {
+    Verb{"wait", "wait N", "run N frames", {Arg::frames}, 0.0f, nullptr},
+    Verb{"click", "click PATH", "click the button at PATH", {Arg::text}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             return use_button(e, v, failure, &engine::Button::click);
+         }},
+    Verb{"hold", "hold PATH", "press a hold-style control and keep it down", {Arg::text}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             return use_button(e, v, failure, &engine::Button::press);
+         }},
+    Verb{"let-go", "let-go PATH", "release a held control", {Arg::text}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             return use_button(e, v, failure, &engine::Button::release);
+         }},
+    Verb{"press", "press NAME", "press a virtual button (Jump) or a key (Escape, A ...)", {Arg::control}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string&) {
+             flag(v[0]) ? e.input().press_button(word(v[1])) : e.input().press_key(word(v[1]));
+             return true;
+         }},
+    Verb{"release", "release NAME", "release it", {Arg::control}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string&) {
+             flag(v[0]) ? e.input().release_button(word(v[1])) : e.input().release_key(word(v[1]));
+             return true;
+         }},
+    Verb{"joystick", "joystick X Y", "set the on-screen joystick direction", {Arg::number, Arg::number}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string&) {
+             if (!e.scene()) return true;
+             const engine::Vec2 d{number(v[0]), number(v[1])};
+             for (const auto& root : e.scene()->roots())
+                 for_each_component<engine::Joystick>(*root, [&](engine::Joystick& j) { j.set_direction(d); });
+             return true;
+         }},
+    Verb{"set-position", "set-position PATH X Y Z", "move an object",
+         {Arg::word, Arg::number, Arg::number, Arg::number}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             engine::Object* o = find(e, word(v[0]), failure);
+             if (o) o->transform().set_position({number(v[1]), number(v[2]), number(v[3])});
+             return o != nullptr;
+         }},
+    Verb{"set-int", "set-int KEY V", "write a saved integer (and flush)", {Arg::word, Arg::integer}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string&) {
+             e.store().write_int(word(v[0]), static_cast<int>(whole(v[1])));
+             e.store().flush();
+             return true;
+         }},
+    Verb{"expect-scene", "expect-scene NAME", "the active scene", {Arg::word}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             const std::string now = e.scene() ? e.scene()->name() : "(none)";
+             if (now != word(v[0])) failure = "expected scene " + word(v[0]) + ", the scene is " + now;
+             return failure.empty();
+         }},
+    Verb{"expect-int", "expect-int KEY V", "a saved integer", {Arg::word, Arg::integer}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             const std::string& key = word(v[0]);
+             const bool has = e.store().exists(key);
+             const int got = e.store().read_int(key);
+             if (!has || got != whole(v[1]))
+                 failure = "expected \"" + key + "\" = " + std::to_string(whole(v[1])) + ", found " +
+                           (has ? std::to_string(got) : "no value");
+             return failure.empty();
+         }},
+    Verb{"expect-float", "expect-float KEY V [TOL]", "a saved float", {Arg::word, Arg::number, Arg::tolerance}, 1e-4f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             const std::string& key = word(v[0]);
+             const float got = e.store().read_float(key);
+             if (!e.store().exists(key) || std::abs(got - number(v[1])) > number(v[2]))
+                 failure = "expected \"" + key + "\" = " + std::to_string(number(v[1])) + ", found " + std::to_string(got);
+             return failure.empty();
+         }},
+    Verb{"expect-text", "expect-text PATH TEXT", "a label's text (the rest of the line)",
+         {Arg::word, Arg::optional_text}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             engine::Object* o = find(e, word(v[0]), failure);
+             if (!o) return false;
+             auto* t = o->get<engine::Text>();
+             if (!t) failure = "\"" + word(v[0]) + "\" has no text";
+             else if (t->text != word(v[1]))
+                 failure = "expected text \"" + word(v[1]) + "\" at " + word(v[0]) + ", found \"" + t->text + "\"";
+             return failure.empty();
+         }},
+    Verb{"expect-active", "expect-active PATH true|false", "whether an object is shown", {Arg::word, Arg::flag}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             engine::Object* o = find(e, word(v[0]), failure);
+             if (o && o->active_in_hierarchy() != flag(v[1]))
+                 failure = "expected " + word(v[0]) + (flag(v[1]) ? " shown" : " hidden");
+             return failure.empty();
+         }},
+    Verb{"expect-position", "expect-position PATH X Y Z [TOL]", "an object's world position",
+         {Arg::word, Arg::number, Arg::number, Arg::number, Arg::tolerance}, 0.05f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             engine::Object* o = find(e, word(v[0]), failure);
+             if (!o) return false;
+             const engine::Vec3 want{number(v[1]), number(v[2]), number(v[3])};
+             const engine::Vec3 got = o->transform().position();
+             if (glm::length(got - want) > number(v[4]))
+                 failure = "expected " + word(v[0]) + " at " + describe(want) + ", found " + describe(got);
+             return failure.empty();
+         }},
+    Verb{"expect-log", "expect-log TEXT", "the log contains TEXT", {Arg::text}, 0.0f,
+         [](engine::Engine& e, const Values& v, std::string& failure) {
+             if (!e.log().contains(word(v[0]))) failure = "the log has no \"" + word(v[0]) + "\"";
+             return failure.empty();
+         }},
+};
+
+constexpr std::size_t k_wait = 0;
+
+// Words split at blanks; "double quotes" keep blanks inside one word, and ""
+// is an empty word.
+bool split_words(const std::string& line, std::vector<std::string>& words) {
     std::string cur;
     bool quoted = false, in_word = false;
     for (const char ch : line) {
@@ -91,17 +203,90 @@ bool split_words(const std::string& line, std::string& verb, std::vector<std::st
             in_word = true;
         }
     }
-    if (quoted) return false;
     if (in_word) words.push_back(cur);
-    if (words.empty()) return true;
-    verb = words.front();
-    args.assign(words.begin() + 1, words.end());
-    return true;
+    return !quoted;
+}
+
+template <class T>
+bool parse_whole(const std::string& s, T& out) {
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && ptr == s.data() + s.size();
+}
+
+std::string join(std::vector<std::string>::const_iterator from, std::vector<std::string>::const_iterator to) {
+    std::string out;
+    for (auto it = from; it != to; ++it) out += (it == from ? "" : " ") + *it;
+    return out;
+}
+
+// Reads `words` (the arguments after the verb) as `verb` takes them. Returns
+// what is wrong, or nothing.
+std::string read_args(const Verb& verb, const std::vector<std::string>& words, Values& out) {
+    const std::string wrong_count = std::string("wrong number of arguments for ") + verb.name;
+    auto next = words.begin();
+    for (const Arg arg : verb.args) {
+        const bool present = next != words.end();
+        if (!present && arg != Arg::tolerance && arg != Arg::optional_text) return wrong_count;
+        switch (arg) {
+        case Arg::word:
+            out.emplace_back(*next++);
+            break;
+        case Arg::frames: {
+            long n = 0;
+            if (!parse_whole(*next, n) || n < 0) return std::string(verb.name) + " needs a whole number of frames";
+            out.emplace_back(n);
+            ++next;
+            break;
+        }
+        case Arg::integer: {
+            int n = 0;
+            if (!parse_whole(*next, n))
+                return std::string(verb.name) + " needs a whole number from -2147483648 to 2147483647, not \"" + *next + "\"";
+            out.emplace_back(static_cast<long>(n));
+            ++next;
+            break;
+        }
+        case Arg::number:
+        case Arg::tolerance: {
+            float f = verb.tolerance;
+            if (present && (!parse_whole(*next, f) || !std::isfinite(f))) return "\"" + *next + "\" is not a number";
+            out.emplace_back(f);
+            next += present ? 1 : 0;
+            break;
+        }
+        case Arg::flag:
+            if (*next != "true" && *next != "false") return std::string(verb.name) + " needs true or false";
+            out.emplace_back(*next++ == "true");
+            break;
+        case Arg::text:
+        case Arg::optional_text:
+            out.emplace_back(join(next, words.end()));
+            next = words.end();
+            break;
+        case Arg::control:
+            if (words.size() == 2) {
+                if (*next != "key" && *next != "button")
+                    return std::string(verb.name) + " takes NAME, key NAME or button NAME";
+                out.emplace_back(*next++ == "button");
+            } else {
+                out.emplace_back(is_virtual_button(*next));
+            }
+            out.emplace_back(*next++);
+            break;
+        }
+    }
+    return next == words.end() ? std::string() : wrong_count;
 }
 
 } // namespace
 
-bool parse_input_script(const std::string& file, std::vector<InputCommand>& out, std::string& error) {
+bool InputScript::load(const std::string& file, std::string& error) {
+    m_file = file;
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file + ": is a folder, not an input file";
+        return false;
+    }
     std::ifstream in(file);
     if (!in) {
         error = file + ": cannot be read";
@@ -112,119 +297,59 @@ bool parse_input_script(const std::string& file, std::vector<InputCommand>& out,
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string where = file + ":" + std::to_string(number) + ": ";
+        std::vector<std::string> words;
+        if (!split_words(line, words)) {
+            error = where + "unclosed quote";
+            return false;
+        }
+        if (words.empty() || words.front().starts_with('#')) continue;
+        const auto verb = std::find_if(k_verbs.begin(), k_verbs.end(), [&](const Verb& v) { return v.name == words.front(); });
+        if (verb == k_verbs.end()) {
+            error = where + "unknown command \"" + words.front() + "\"";
+            return false;
+        }
         InputCommand c;
         c.line = number;
-        if (!split_words(line, c.verb, c.args)) {
-            error = file + ":" + std::to_string(number) + ": unclosed quote";
-            return false;
-        }
-        if (c.verb.empty() || c.verb.front() == '#') continue;
-        // A button path often has blanks: click takes the whole rest of the line.
-        if ((c.verb == "click" || c.verb == "hold" || c.verb == "let-go") && c.args.size() > 1) {
-            std::string joined;
-            for (const auto& w : c.args) joined += (joined.empty() ? "" : " ") + w;
-            c.args = {joined};
-        }
-        const auto it = k_verbs.find(c.verb);
-        const std::string where = file + ":" + std::to_string(number) + ": ";
-        if (it == k_verbs.end()) {
-            error = where + "unknown command \"" + c.verb + "\"";
-            return false;
-        }
-        if (c.args.size() < it->second.min_args || c.args.size() > it->second.max_args) {
-            error = where + "wrong number of arguments for " + c.verb;
-            return false;
-        }
-        if (const std::string bad = check_numbers(c); !bad.empty()) {
+        c.verb = static_cast<std::size_t>(verb - k_verbs.begin());
+        words.erase(words.begin());
+        if (const std::string bad = read_args(*verb, words, c.values); !bad.empty()) {
             error = where + bad;
             return false;
         }
-        for (std::size_t i = 1; i < c.args.size(); ++i) c.rest += (i > 1 ? " " : "") + c.args[i];
-        out.push_back(std::move(c));
+        m_commands.push_back(std::move(c));
+    }
+    if (in.bad()) {
+        error = file + ":" + std::to_string(number + 1) + ": cannot be read";
+        return false;
     }
     return true;
 }
 
-bool apply_input_command(engine::Engine& e, const InputCommand& c, std::string& failure) {
-    const auto& a = c.args;
-    auto num = [](const std::string& s) {
-        float f = 0.0f;
-        to_float(s, f);
-        return f;
-    };
-    if (c.verb == "press" || c.verb == "release") {
-        const bool explicit_kind = a.size() == 2;
-        const std::string& name = explicit_kind ? a[1] : a[0];
-        const bool button = explicit_kind ? a[0] == "button" : is_virtual_button(name);
-        if (c.verb == "press") button ? e.input().press_button(name) : e.input().press_key(name);
-        else button ? e.input().release_button(name) : e.input().release_key(name);
-        return true;
-    }
-    if (c.verb == "expect-scene") {
-        const std::string now = e.scene() ? e.scene()->name() : "(none)";
-        if (now != a[0]) failure = "expected scene " + a[0] + ", the scene is " + now;
-        return failure.empty();
-    }
-    if (c.verb == "expect-int") {
-        long want = 0;
-        to_int(a[1], want);
-        const bool has = e.store().exists(a[0]);
-        const int got = e.store().read_int(a[0]);
-        if (!has || got != want)
-            failure = "expected \"" + a[0] + "\" = " + a[1] + ", found " + (has ? std::to_string(got) : "no value");
-        return failure.empty();
-    }
-    if (c.verb == "set-int") {
-        long v = 0;
-        to_int(a[1], v);
-        e.store().write_int(a[0], static_cast<int>(v));
-        e.store().flush();
-        return true;
-    }
-    if (c.verb == "expect-float") {
-        const float tol = a.size() > 2 ? num(a[2]) : 1e-4f;
-        const float got = e.store().read_float(a[0]);
-        if (!e.store().exists(a[0]) || std::abs(got - num(a[1])) > tol)
-            failure = "expected \"" + a[0] + "\" = " + a[1] + ", found " + std::to_string(got);
-        return failure.empty();
-    }
-    if (c.verb == "expect-log") {
-        if (!e.log().contains(c.rest.empty() ? a[0] : a[0] + " " + c.rest)) failure = "the log has no \"" + a[0] + (c.rest.empty() ? "" : " " + c.rest) + "\"";
-        return failure.empty();
-    }
-    if (c.verb == "joystick") {
-        if (!e.scene()) return true;
-        const engine::Vec2 d{num(a[0]), num(a[1])};
-        for (const auto& root : e.scene()->roots())
-            for_each_component<engine::Joystick>(*root, [&](engine::Joystick& j) { j.set_direction(d); });
-        return true;
-    }
-    engine::Object* o = find(e, a[0], failure);
-    if (!o) return false;
-    if (c.verb == "click" || c.verb == "hold" || c.verb == "let-go") {
-        auto* b = o->get<engine::Button>();
-        const bool done = b && (c.verb == "click" ? b->click() : c.verb == "hold" ? b->press() : b->release());
-        if (!b) failure = "\"" + a[0] + "\" is not a button";
-        else if (!done) failure = "\"" + a[0] + "\" is hidden or not interactable";
-    } else if (c.verb == "set-position") {
-        o->transform().set_position({num(a[1]), num(a[2]), num(a[3])});
-    } else if (c.verb == "expect-text") {
-        auto* t = o->get<engine::Text>();
-        if (!t) failure = "\"" + a[0] + "\" has no text";
-        else if (t->text != c.rest) failure = "expected text \"" + c.rest + "\" at " + a[0] + ", found \"" + t->text + "\"";
-    } else if (c.verb == "expect-active") {
-        const bool want = a[1] == "true";
-        if (o->active_in_hierarchy() != want) failure = "expected " + a[0] + (want ? " shown" : " hidden");
-    } else if (c.verb == "expect-position") {
-        const float tol = a.size() > 4 ? num(a[4]) : 0.05f;
-        const engine::Vec3 want{num(a[1]), num(a[2]), num(a[3])};
-        const engine::Vec3 got = o->transform().position();
-        if (glm::length(got - want) > tol) {
-            std::ostringstream s;
-            s << "expected " << a[0] << " at (" << want.x << ", " << want.y << ", " << want.z << "), found (" << got.x
-              << ", " << got.y << ", " << got.z << ")";
-            failure = s.str();
+InputScript::Due InputScript::before_frame(engine::Engine& engine, long frame, std::string& failure) {
+    while (m_wait == 0 && m_next < m_commands.size()) {
+        const InputCommand& c = m_commands[m_next++];
+        if (c.verb == k_wait) {
+            m_wait = whole(c.values[0]);
+            continue;
+        }
+        std::string why;
+        if (!k_verbs[c.verb].apply(engine, c.values, why)) {
+            failure = m_file + ":" + std::to_string(c.line) + ": " + why + " (frame " + std::to_string(frame) + ")";
+            return Due::failed;
         }
     }
-    return failure.empty();
+    if (m_wait == 0) return Due::finished;
+    --m_wait;
+    return Due::frame;
+}
+
+std::string input_verbs_help() {
+    std::string out;
+    for (const Verb& v : k_verbs) {
+        std::string usage = v.usage;
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 23), ' ');
+        out += "                        " + usage + v.help + "\n";
+    }
+    return out;
 }

@@ -14,11 +14,11 @@ int main(int argc, char** argv) {
     bool help = false;
     std::string error;
     if (!parse_options(argc, argv, options, help, error)) {
-        std::fprintf(stderr, "bearblade: %s\n\n%s", error.c_str(), usage_text());
+        std::fprintf(stderr, "bearblade: %s\n\n%s", error.c_str(), usage_text().c_str());
         return 2;
     }
     if (help) {
-        std::fputs(usage_text(), stdout);
+        std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
 

@@ -1,5 +1,7 @@
 #include "app/options.hpp"
 
+#include "app/input_script.hpp"
+
 #include <charconv>
 #include <string_view>
 
@@ -20,7 +22,7 @@ bool parse_size(std::string_view text, int& w, int& h) {
 
 } // namespace
 
-const char* usage_text() {
+std::string usage_text() {
     return "usage: bearblade [options]\n"
            "\n"
            "Starts the game in a window at the main menu.\n"
@@ -28,28 +30,14 @@ const char* usage_text() {
            "  --headless          run without a window at a fixed 1/60 s frame and print the log\n"
            "  --scene NAME        first scene (default MENU)\n"
            "  --frames N          stop after N frames (headless default: 60, or when the input file ends)\n"
-           "  --input FILE        timed commands, one per line (a windowed run plays them too):\n"
-           "                        wait N                 run N frames\n"
-           "                        click PATH             click the button at PATH\n"
-           "                        hold PATH, let-go PATH press and release it (hold-style controls)\n"
-           "                        press NAME             press a virtual button (Jump) or a key (Escape, A ...)\n"
-           "                        release NAME           release it\n"
-           "                        joystick X Y           set the on-screen joystick direction\n"
-           "                        set-position PATH X Y Z  move an object\n"
-           "                        set-int KEY V          write a saved integer (and flush)\n"
-           "                        expect-scene NAME      the active scene\n"
-           "                        expect-int KEY V       a saved integer\n"
-           "                        expect-float KEY V [TOL]  a saved float\n"
-           "                        expect-text PATH TEXT  a label's text (the rest of the line)\n"
-           "                        expect-active PATH true|false  whether an object is shown\n"
-           "                        expect-position PATH X Y Z [TOL]  an object's world position\n"
-           "                        expect-log TEXT        the log contains TEXT\n"
+           "  --input FILE        timed commands, one per line (a windowed run plays them too):\n" +
+           input_verbs_help() +
            "                      blank lines and lines starting with # are ignored\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/bearblade)\n"
            "  --assets DIR        folder of scenes, prefabs and sounds\n"
            "  --seed S            seed of the random source (default 1)\n"
            "  --site URL          the maker's web site for downloaded pictures (http:// or https://)\n"
-           "  --screenshot FILE   write a PNG of frame N (with --frames) and exit\n"
+           "  --screenshot FILE   write a PNG of frame N (with --frames) and exit; needs a window\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --no-vsync          do not wait for the display between frames\n"
            "  --help              show this text\n"
@@ -67,7 +55,9 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
                 return false;
             }
             v = argv[++i];
-            return true;
+            // An empty value would quietly fall back to the default.
+            if (v.empty()) error = std::string(arg) + " needs a value, not an empty text";
+            return error.empty();
         };
         std::string_view v;
         if (arg == "--help" || arg == "-h") {
@@ -122,6 +112,10 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
         }
+    }
+    if (out.headless && !out.screenshot.empty()) {
+        error = "--screenshot needs a window: it cannot be used with --headless";
+        return false;
     }
     return true;
 }

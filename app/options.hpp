@@ -24,4 +24,4 @@ struct RunOptions {
 // Parses argv. Returns false with a message in `error` for bad arguments;
 // sets `help` when usage was asked for.
 bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error);
-const char* usage_text();
+std::string usage_text();

@@ -21,49 +21,12 @@ double peak_memory_mb() {
     return 0.0;
 }
 
-// Scripted input, the same file the headless run reads: waits count frames.
-class Script {
-public:
-    bool load(const std::string& file, std::string& error) {
-        m_file = file;
-        return file.empty() || parse_input_script(file, m_commands, error);
-    }
-    // Applies the commands due before this frame; false when one fails.
-    bool before_frame(engine::Engine& engine, long frame) {
-        if (m_wait > 0) {
-            --m_wait;
-            return true;
-        }
-        while (m_next < m_commands.size()) {
-            const InputCommand& c = m_commands[m_next++];
-            if (c.verb == "wait") {
-                m_wait = std::stol(c.args[0]);
-                if (m_wait == 0) continue;
-                --m_wait;
-                return true;
-            }
-            std::string failure;
-            if (!apply_input_command(engine, c, failure)) {
-                std::fprintf(stderr, "bearblade: %s:%d: %s (frame %ld)\n", m_file.c_str(), c.line, failure.c_str(), frame);
-                return false;
-            }
-        }
-        return true;
-    }
-
-private:
-    std::string m_file;
-    std::vector<InputCommand> m_commands;
-    std::size_t m_next = 0;
-    long m_wait = 0;
-};
-
 } // namespace
 
 int run_windowed(const RunOptions& options, engine::Engine& engine) {
-    Script script;
+    InputScript script;
     std::string error;
-    if (!script.load(options.input_file, error)) {
+    if (!options.input_file.empty() && !script.load(options.input_file, error)) {
         std::fprintf(stderr, "bearblade: %s\n", error.c_str());
         return 2;
     }
@@ -86,7 +49,10 @@ int run_windowed(const RunOptions& options, engine::Engine& engine) {
     auto first_frame = std::chrono::steady_clock::now();
     while (!window.done() && (limit == 0 || frames < limit)) {
         window.poll_events();
-        if (!script.before_frame(engine, frames)) return 1;
+        if (script.before_frame(engine, frames, error) == InputScript::Due::failed) {
+            std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+            return 1;
+        }
         const bool counted = !window.paused();
         window.advance();
         window.render();

@@ -71,6 +71,14 @@ TEST_F(Runner, BadArgumentsAndInputFilesExitWithTwo) {
         {{"--headless", "--input", input("wait\n")}, ":1: wrong number of arguments for wait"},
         {{"--headless", "--input", input("wait 1\njoystick left 0\n")}, ":2: \"left\" is not a number"},
         {{"--headless", "--input", (m_dir / "missing.txt").string()}, "cannot be read"},
+        {{"--headless", "--input", m_dir.string()}, "is a folder, not an input file"},
+        {{"--headless", "--data-dir", ""}, "--data-dir needs a value, not an empty text"},
+        {{"--headless", "--input", input("set-int k 4294967297\n")},
+         ":1: set-int needs a whole number from -2147483648 to 2147483647, not \"4294967297\""},
+        {{"--headless", "--input", input("wait 1\nset-int k -2147483649\n")},
+         ":2: set-int needs a whole number from -2147483648 to 2147483647"},
+        {{"--headless", "--input", input("\"\" 1\n")}, ":1: unknown command \"\""},
+        {{"--headless", "--screenshot", (m_dir / "shot.png").string()}, "--screenshot needs a window"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--data-dir", data()};
