@@ -23,6 +23,11 @@ class GameWindowTest : public ::testing::Test {
 protected:
     void TearDown() override { std::filesystem::remove_all(dir); }
 
+    // The game under test; the fixture owns it so that it outlives the window.
+    test::Harness& start(test::Harness::Options options = {}) {
+        game = std::make_unique<test::Harness>(std::move(options));
+        return *game;
+    }
     void open(test::Harness& g, bool fixed = true) {
         engine::WindowSettings s;
         s.vsync = false;
@@ -87,12 +92,14 @@ protected:
     }
 
     std::filesystem::path dir = test::make_temp_dir("window");
+    std::unique_ptr<test::Harness> game;
+    // Declared after the game: the window writes into the engine as it closes.
     std::unique_ptr<engine::GameWindow> window;
 };
 
 // The whole path a player's click takes: SDL event, pointer, button, script.
 TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
-    test::Harness g;
+    test::Harness& g = start();
     g.load("MENU");
     open(g);
     frames(1);
@@ -107,7 +114,7 @@ TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
 // level, run right, jump, back to the menu, and out with two quick presses of
 // the back key.
 TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
-    test::Harness g;
+    test::Harness& g = start();
     g.load("MENU");
     open(g);
     frames(1);
@@ -153,7 +160,7 @@ TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
 TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     write_picture("red.png", {255, 0, 0, 255});
     std::filesystem::create_directories(dir / "assets/scenes");
-    test::Harness g({.asset_dir = dir / "assets"});
+    test::Harness& g = start({.asset_dir = dir / "assets"});
     g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
             {"type": "Image", "color": [0, 0, 0, 1]}]},
@@ -191,7 +198,7 @@ TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
 // A button's look follows the mouse; a window draws its title bar; a circle
 // leaves its corners clear.
 TEST_F(GameWindowTest, ButtonLooksWindowBarsAndShapesReachTheScreen) {
-    test::Harness g;
+    test::Harness& g = start();
     g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
         {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
             {"type": "Image", "color": [0, 0, 0, 1]}]},
@@ -225,7 +232,7 @@ TEST_F(GameWindowTest, ButtonLooksWindowBarsAndShapesReachTheScreen) {
 }
 
 TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
-    test::Harness g;
+    test::Harness& g = start();
     g.load_text(R"({"objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
             "background": [0, 0, 0, 1], "horizon": [0, 0, 0, 1]}]},
@@ -249,7 +256,7 @@ TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
 }
 
 TEST_F(GameWindowTest, LosingFocusPausesTheGame) {
-    test::Harness g;
+    test::Harness& g = start();
     g.load("MENU");
     open(g, false);
     // The display's own focus events for a new window come late: let them.
@@ -278,7 +285,7 @@ TEST_F(GameWindowTest, LosingFocusPausesTheGame) {
 }
 
 TEST_F(GameWindowTest, F12SavesAPictureInTheDataFolder) {
-    test::Harness g;
+    test::Harness& g = start();
     g.load("MENU");
     open(g);
     SDL_Event e{};
