@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/view/layout.hpp"
-#include "tests/frontend/frontend_support.hpp"
+#include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 

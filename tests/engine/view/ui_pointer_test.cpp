@@ -5,7 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/view/layout.hpp"
-#include "tests/frontend/frontend_support.hpp"
+#include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 
