@@ -12,6 +12,7 @@ const char* to_string(SignInStatus status) {
 }
 
 void GamesService::deliver() {
+    collect_answers();
     // An answer may ask again; what it asks is answered next frame.
     auto due = std::exchange(m_answers, {});
     const unsigned serial = m_scene_serial;

@@ -46,6 +46,9 @@ public:
     }
 
 protected:
+    // Called first by deliver(): a backend that works on another thread hands
+    // its finished answers over here.
+    virtual void collect_answers() {}
     // Queues an answer for the next deliver().
     void answer_later(std::function<void()> answer) { m_answers.push_back(std::move(answer)); }
     // Changes with every scene, so a request kept waiting can tell it outlived its scene.

@@ -73,7 +73,18 @@ std::string local_date(std::chrono::system_clock::time_point when) {
 LocalGamesService::LocalGamesService(Log& log, std::filesystem::path data_dir, Clock clock)
     : m_log(log), m_file(std::move(data_dir) / k_file_name), m_clock(std::move(clock)) {}
 
-LocalGamesService::~LocalGamesService() { close(); }
+LocalGamesService::~LocalGamesService() {
+    if (m_writer.joinable()) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        // Every report asked for is in the file before it closes.
+        m_writer.join();
+    }
+    close();
+}
 
 void LocalGamesService::close() {
     if (m_db) sqlite3_close(m_db);
@@ -112,9 +123,65 @@ bool LocalGamesService::open(std::string& why) {
 }
 
 void LocalGamesService::activate() {
-    if (m_db) return;
+    if (m_writer.joinable()) return;
     std::string why;
-    if (!open(why)) m_log.warning("Games service: cannot keep achievements and scores (" + why + ")");
+    if (!open(why)) {
+        m_log.warning("Games service: cannot keep achievements and scores (" + why + ")");
+        return;
+    }
+    load();
+    m_writer = std::thread([this] { run_writer(); });
+}
+
+void LocalGamesService::load() {
+    Statement achievements(m_db, "SELECT id, percent FROM achievements");
+    while (achievements.row()) m_progress[achievements.text(0)] = achievements.real(1);
+    Statement scores(m_db, "SELECT leaderboard, score, reported FROM scores ORDER BY score DESC, rowid");
+    while (scores.row()) m_scores[scores.text(0)].push_back({scores.integer(1), scores.text(2)});
+}
+
+void LocalGamesService::run_writer() {
+    for (;;) {
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [this] { return m_stopping || !m_to_write.empty(); });
+        if (m_to_write.empty()) return;
+        Write w = std::move(m_to_write.front());
+        m_to_write.pop_front();
+        lock.unlock();
+        w.ok = w.apply(m_db);
+        if (!w.ok) w.error = sqlite3_errmsg(m_db);
+        lock.lock();
+        m_written.push_back(std::move(w));
+    }
+}
+
+void LocalGamesService::write(ReportDone done, std::function<bool(sqlite3*)> apply) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_to_write.push_back({scene_serial(), std::move(done), std::move(apply), false, {}});
+    }
+    m_wake.notify_one();
+}
+
+void LocalGamesService::collect_answers() {
+    std::vector<Write> written;
+    {
+        std::lock_guard lock(m_mutex);
+        written.swap(m_written);
+    }
+    for (auto& w : written) {
+        if (!w.ok && !m_write_failed) {
+            m_log.warning("Games service: " + m_file.string() + " refused a report: " + w.error);
+            m_write_failed = true;
+        }
+        if (w.scene_serial == scene_serial()) answer_now(std::move(w.done), w.ok);
+    }
+}
+
+void LocalGamesService::answer_now(ReportDone done, bool ok) {
+    answer_later([done = std::move(done), ok] {
+        if (done) done(ok);
+    });
 }
 
 void LocalGamesService::sign_in_silently(SignInDone done) { sign_in(std::move(done)); }
@@ -122,63 +189,62 @@ void LocalGamesService::sign_in_silently(SignInDone done) { sign_in(std::move(do
 void LocalGamesService::sign_in_interactively(SignInDone done) { sign_in(std::move(done)); }
 
 void LocalGamesService::sign_in(SignInDone done) {
-    const SignInStatus status = m_db ? SignInStatus::Success : SignInStatus::InternalError;
+    const SignInStatus status = m_writer.joinable() ? SignInStatus::Success : SignInStatus::InternalError;
     answer_later([done = std::move(done), status] {
         if (done) done(status);
     });
 }
 
 void LocalGamesService::report_progress(const std::string& achievement, double percent, ReportDone done) {
-    bool ok = false;
-    if (m_db && std::isfinite(percent)) {
-        ok = Statement(m_db,
-                       "INSERT INTO achievements(id, percent, reached) VALUES(?1, ?2, ?3) "
-                       "ON CONFLICT(id) DO UPDATE SET percent = excluded.percent, reached = excluded.reached "
-                       "WHERE excluded.percent > achievements.percent")
-                 .bind(1, achievement)
-                 .bind(2, std::clamp(percent, 0.0, 100.0))
-                 .bind(3, local_date(m_clock()))
-                 .run();
-    }
-    answer_later([done = std::move(done), ok] {
-        if (done) done(ok);
+    if (!m_writer.joinable() || !std::isfinite(percent)) return answer_now(std::move(done), false);
+    percent = std::clamp(percent, 0.0, 100.0);
+    if (const auto it = m_progress.find(achievement); it == m_progress.end() || percent > it->second)
+        m_progress[achievement] = percent;
+    write(std::move(done), [achievement, percent, date = local_date(m_clock())](sqlite3* db) {
+        return Statement(db,
+                         "INSERT INTO achievements(id, percent, reached) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(id) DO UPDATE SET percent = excluded.percent, reached = excluded.reached "
+                         "WHERE excluded.percent > achievements.percent")
+            .bind(1, achievement)
+            .bind(2, percent)
+            .bind(3, date)
+            .run();
     });
 }
 
 void LocalGamesService::report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) {
-    bool ok = false;
-    if (m_db) {
-        ok = Statement(m_db, "INSERT INTO scores(leaderboard, score, reported) VALUES(?1, ?2, ?3)")
-                 .bind(1, leaderboard)
-                 .bind(2, score)
-                 .bind(3, local_date(m_clock()))
-                 .run() &&
-             Statement(m_db,
-                       "DELETE FROM scores WHERE leaderboard = ?1 AND rowid NOT IN "
-                       "(SELECT rowid FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2)")
-                 .bind(1, leaderboard)
-                 .bind(2, std::int64_t{k_kept_scores})
-                 .run();
-    }
-    answer_later([done = std::move(done), ok] {
-        if (done) done(ok);
+    if (!m_writer.joinable()) return answer_now(std::move(done), false);
+    const std::string date = local_date(m_clock());
+    auto& board = m_scores[leaderboard];
+    const auto place = std::upper_bound(board.begin(), board.end(), score,
+                                        [](std::int64_t s, const Score& kept) { return s > kept.score; });
+    board.insert(place, {score, date});
+    if (board.size() > static_cast<std::size_t>(k_kept_scores)) board.resize(k_kept_scores);
+    write(std::move(done), [score, leaderboard, date](sqlite3* db) {
+        return Statement(db, "INSERT INTO scores(leaderboard, score, reported) VALUES(?1, ?2, ?3)")
+                   .bind(1, leaderboard)
+                   .bind(2, score)
+                   .bind(3, date)
+                   .run() &&
+               Statement(db,
+                         "DELETE FROM scores WHERE leaderboard = ?1 AND rowid NOT IN "
+                         "(SELECT rowid FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2)")
+                   .bind(1, leaderboard)
+                   .bind(2, std::int64_t{k_kept_scores})
+                   .run();
     });
 }
 
 double LocalGamesService::progress(const std::string& achievement) const {
-    if (!m_db) return 0.0;
-    Statement query(m_db, "SELECT percent FROM achievements WHERE id = ?1");
-    return query.bind(1, achievement).row() ? query.real(0) : 0.0;
+    const auto it = m_progress.find(achievement);
+    return it != m_progress.end() ? it->second : 0.0;
 }
 
 std::vector<LocalGamesService::Score> LocalGamesService::best_scores(const std::string& leaderboard, int count) const {
-    std::vector<Score> scores;
-    if (!m_db) return scores;
-    Statement query(m_db,
-                    "SELECT score, reported FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2");
-    query.bind(1, leaderboard).bind(2, std::int64_t{count});
-    while (query.row()) scores.push_back({query.integer(0), query.text(1)});
-    return scores;
+    const auto it = m_scores.find(leaderboard);
+    if (it == m_scores.end() || count <= 0) return {};
+    const auto& board = it->second;
+    return {board.begin(), board.begin() + std::min<std::ptrdiff_t>(count, static_cast<std::ptrdiff_t>(board.size()))};
 }
 
 } // namespace engine

@@ -4,10 +4,15 @@
 #include "engine/services/games_service.hpp"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct sqlite3;
@@ -16,9 +21,10 @@ namespace engine {
 
 // The games service kept on the device: achievements and leaderboard scores
 // in games.db beside the saved progress, shown by the game's own views. It
-// answers like a remote service, a frame later. The player is always signed
-// in once the file is open; without it, sign-in answers an internal error and
-// reports fail.
+// answers like a remote service, a frame or so later: the file is written on
+// a thread of its own, so a report never stalls a frame, and the views read
+// a copy kept in memory. The player is always signed in once the file is
+// open; without it, sign-in answers an internal error and reports fail.
 class LocalGamesService final : public GamesService {
 public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
@@ -54,15 +60,39 @@ public:
     std::vector<Score> best_scores(const std::string& leaderboard, int count) const;
 
 private:
+    // A change to the file, made on the writer thread.
+    struct Write {
+        unsigned scene_serial;
+        ReportDone done;
+        std::function<bool(sqlite3*)> apply;
+        bool ok = false;
+        std::string error;
+    };
+
     bool open(std::string& why);
+    void load();
     void close();
     void sign_in(SignInDone done);
+    void answer_now(ReportDone done, bool ok);
+    void write(ReportDone done, std::function<bool(sqlite3*)> apply);
+    void run_writer();
+    void collect_answers() override;
 
     Log& m_log;
     std::filesystem::path m_file;
     Clock m_clock;
-    sqlite3* m_db = nullptr;
+    sqlite3* m_db = nullptr;  // the writer's alone while it runs
     GamesView m_view = GamesView::None;
+    std::map<std::string, double> m_progress;
+    std::map<std::string, std::vector<Score>> m_scores;
+    bool m_write_failed = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Write> m_to_write;
+    std::vector<Write> m_written;
+    bool m_stopping = false;
+    std::thread m_writer;
 };
 
 } // namespace engine

@@ -115,8 +115,8 @@ TEST_F(CurlHttpClientTest, TheOutcomeIsHandedOverOnlyAtAFramesStart) {
     const auto request = client.get_picture(server.url("/missing"));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(request->done());
-    client.deliver();
-    EXPECT_TRUE(request->done());
+    frames_until_done(client, *request);
+    EXPECT_EQ(request->outcome().status, 404);
 }
 
 // Waits for a picture in a routine, as a scene script does.
@@ -145,7 +145,8 @@ TEST_F(CurlHttpClientTest, LeavingTheSceneDropsItsDownloads) {
     Fetcher::answers = 0;
     h.object("fetcher").get<Fetcher>()->fetch(server.url("/slow"));
     h.object("fetcher").get<Fetcher>()->fetch(server.url("/missing"));
-    h.frames(1);
+    // One transfer over but not handed over yet, one still going.
+    std::this_thread::sleep_for(100ms);
     h.load_text(scene);
     for (int i = 0; i < 100; ++i) {
         h.frames(1);

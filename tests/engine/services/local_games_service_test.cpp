@@ -9,6 +9,7 @@
 #include <fstream>
 #include <limits>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -42,17 +43,24 @@ protected:
         s.deliver();
         return answer;
     }
+    // Frames of a millisecond until the answer comes, at most two seconds of them.
+    static bool answer_of(LocalGamesService& s, std::optional<bool>& answer) {
+        EXPECT_FALSE(answer) << "never inside the call";
+        for (int frame = 0; frame < 2000 && !answer; ++frame) {
+            s.deliver();
+            if (!answer) std::this_thread::sleep_for(1ms);
+        }
+        return answer.value_or(false);
+    }
     bool report_progress(LocalGamesService& s, double percent) {
         std::optional<bool> answer;
         s.report_progress("level", percent, [&](bool ok) { answer = ok; });
-        s.deliver();
-        return answer.value_or(false);
+        return answer_of(s, answer);
     }
     bool report_score(LocalGamesService& s, std::int64_t score, const std::string& board = "coins") {
         std::optional<bool> answer;
         s.report_score(score, board, [&](bool ok) { answer = ok; });
-        s.deliver();
-        return answer.value_or(false);
+        return answer_of(s, answer);
     }
 
     engine::Log log;
@@ -101,6 +109,9 @@ TEST_F(LocalGamesServiceTest, ScoresAreListedBestFirstWithTheirDate) {
     EXPECT_EQ(best[3].score, 10);
     EXPECT_EQ(best[3].date, "2026-12-23 08:00");
     EXPECT_EQ(s->best_scores("coins", 2).size(), 2u);
+    s.reset();
+    s = service(dir);
+    EXPECT_EQ(s->best_scores("coins", 10).at(1).date, "2026-12-26 08:15");
     EXPECT_EQ(s->best_scores("other'); DROP TABLE scores; --", 10).at(0).score, 5'000'000'000);
 }
 
@@ -111,6 +122,22 @@ TEST_F(LocalGamesServiceTest, OnlyTheBestScoresAreKept) {
     ASSERT_EQ(best.size(), static_cast<std::size_t>(LocalGamesService::k_kept_scores));
     EXPECT_EQ(best.front().score, LocalGamesService::k_kept_scores + 20);
     EXPECT_EQ(best.back().score, 21);
+    s.reset();
+    const auto kept = service(dir)->best_scores("coins", 1000);
+    ASSERT_EQ(kept.size(), best.size());
+    EXPECT_EQ(kept.back().score, 21);
+}
+
+TEST_F(LocalGamesServiceTest, AnAnswerForALeftSceneIsDroppedButTheReportKept) {
+    auto s = service(dir);
+    bool answered = false;
+    s->report_score(42, "coins", [&](bool) { answered = true; });
+    s->forget_answers();
+    std::this_thread::sleep_for(50ms);
+    for (int frame = 0; frame < 5; ++frame) s->deliver();
+    EXPECT_FALSE(answered);
+    s.reset();
+    EXPECT_EQ(service(dir)->best_scores("coins", 1).at(0).score, 42);
 }
 
 TEST_F(LocalGamesServiceTest, ADamagedFileIsMovedAsideAndANewOneStarts) {
