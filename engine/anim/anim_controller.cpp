@@ -1,53 +1,12 @@
 #include "engine/anim/anim_controller.hpp"
 
-#include <nlohmann/json.hpp>
-
-#include <initializer_list>
+#include "engine/anim/anim_parse.hpp"
 
 namespace engine {
 
 namespace {
 
-using Json = nlohmann::json;
-
-struct ParseError {
-    std::string text;
-};
-
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw ParseError{where + ": " + what}; }
-
-// Unknown keys are refused, so a misspelt field is reported rather than ignored.
-void only_keys(const Json& j, const std::string& where, std::initializer_list<const char*> keys) {
-    if (!j.is_object()) fail(where, "expected an object");
-    for (const auto& [key, _] : j.items()) {
-        bool known = false;
-        for (const char* k : keys) known = known || key == k;
-        if (!known) fail(where + "." + key, "unknown field");
-    }
-}
-
-std::string need_name(const Json& j, const char* key, const std::string& where) {
-    if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty())
-        fail(where + "." + key, "expected a name");
-    return j[key].get<std::string>();
-}
-
-// The text at `key`, or "" when it is absent or not a text.
-std::string word(const Json& j, const char* key) {
-    return j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : std::string();
-}
-
-float number(const Json& j, const std::string& where) {
-    if (!j.is_number()) fail(where, "expected a number");
-    return j.get<float>();
-}
-
-const Json& list(const Json& j, const char* key) {
-    static const Json empty = Json::array();
-    if (!j.contains(key)) return empty;
-    if (!j[key].is_array()) fail(key, "expected a list");
-    return j[key];
-}
+using namespace anim_parse;
 
 void read_parameter(const Json& j, const std::string& where, AnimController& c) {
     only_keys(j, where, {"name", "kind", "default"});
@@ -98,18 +57,24 @@ void read_root_motion(const Json& j, const std::string& where, AnimController::S
 }
 
 void read_state(const Json& j, const std::string& where, AnimController& c) {
-    only_keys(j, where, {"name", "duration", "loop", "root_motion"});
+    only_keys(j, where, {"name", "clip", "duration", "loop", "root_motion"});
     AnimController::State s;
     s.name = need_name(j, "name", where);
     if (c.state_index(s.name) >= 0) fail(where + ".name", "state \"" + s.name + "\" given twice");
+    if (j.contains("clip")) {
+        const std::string clip = need_name(j, "clip", where);
+        s.clip = c.clip_index(clip);
+        if (s.clip < 0) fail(where + ".clip", "no clip \"" + clip + "\"");
+        for (const char* key : {"duration", "loop"})
+            if (j.contains(key)) fail(where + "." + key, "set by the clip");
+        s.duration = c.clips[s.clip].length;
+        s.loop = c.clips[s.clip].loop;
+    }
     if (j.contains("duration")) {
         s.duration = number(j["duration"], where + ".duration");
         if (!(s.duration > 0.0f)) fail(where + ".duration", "must be above 0");
     }
-    if (j.contains("loop")) {
-        if (!j["loop"].is_boolean()) fail(where + ".loop", "expected true or false");
-        s.loop = j["loop"].get<bool>();
-    }
+    if (j.contains("loop")) s.loop = flag(j["loop"], where + ".loop");
     if (j.contains("root_motion")) read_root_motion(j["root_motion"], where + ".root_motion", s, c);
     c.states.push_back(std::move(s));
 }
@@ -187,17 +152,34 @@ int AnimController::state_index(std::string_view name) const {
     return -1;
 }
 
-std::string AnimController::parse(const Json& j, AnimController& out) {
+int AnimController::clip_index(std::string_view name) const {
+    for (std::size_t i = 0; i < clips.size(); ++i)
+        if (clips[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string AnimController::parse(const Json& j, const Registry& registry, AnimController& out) {
     AnimController c;
     try {
-        only_keys(j, "controller", {"parameters", "states", "transitions", "default"});
-        const Json& params = list(j, "parameters");
+        only_keys(j, "controller", {"parameters", "curves", "clips", "states", "transitions", "default"});
+        const Json& params = list(j, "parameters", "parameters");
         for (std::size_t i = 0; i < params.size(); ++i)
             read_parameter(params[i], "parameters[" + std::to_string(i) + "]", c);
-        const Json& states = list(j, "states");
+        AnimClip::Curves curves;
+        for (const auto& [name, data] : named(j, "curves", "curves").items()) {
+            Curve curve;
+            const std::string err = Curve::parse(data, curve);
+            if (!err.empty()) fail("curves." + name, err);
+            curves[name] = std::make_shared<const Curve>(std::move(curve));
+        }
+        for (const auto& [name, data] : named(j, "clips", "clips").items()) {
+            c.clips.push_back(AnimClip::parse(data, "clips." + name, curves, registry));
+            c.clips.back().name = name;
+        }
+        const Json& states = list(j, "states", "states");
         if (states.empty()) fail("states", "a controller needs at least one state");
         for (std::size_t i = 0; i < states.size(); ++i) read_state(states[i], "states[" + std::to_string(i) + "]", c);
-        const Json& transitions = list(j, "transitions");
+        const Json& transitions = list(j, "transitions", "transitions");
         for (std::size_t i = 0; i < transitions.size(); ++i)
             read_transition(transitions[i], "transitions[" + std::to_string(i) + "]", c);
         if (j.contains("default")) {

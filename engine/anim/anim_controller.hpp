@@ -1,8 +1,7 @@
 #pragma once
 
+#include "engine/anim/clip.hpp"
 #include "engine/core/math.hpp"
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <limits>
 #include <optional>
@@ -13,8 +12,8 @@
 namespace engine {
 
 // An animation controller as a scene or prefab file describes it: parameters,
-// states (clips with their root motion) and the transitions between states.
-// One layer only; every user so far needs no more.
+// the clips its states play, states with their root motion, and the
+// transitions between states. One layer only; every user so far needs no more.
 struct AnimController {
     enum class ParamKind { Float, Bool, Trigger };
     struct Parameter {
@@ -25,7 +24,9 @@ struct AnimController {
 
     struct State {
         std::string name;
-        float duration = 1.0f;  // seconds for one pass of the clip
+        int clip = -1;  // -1: a timed state that keys nothing
+        // Seconds for one pass; a clip brings its own length and looping.
+        float duration = 1.0f;
         bool loop = true;
         // Root displacement per second of clip time, in the character's own frame.
         Vec3 root_velocity{0.0f};
@@ -54,6 +55,7 @@ struct AnimController {
     };
 
     std::vector<Parameter> parameters;
+    std::vector<AnimClip> clips;
     std::vector<State> states;
     std::vector<Transition> transitions;
     int default_state = 0;
@@ -61,9 +63,11 @@ struct AnimController {
     // -1 when absent.
     int parameter_index(std::string_view name) const;
     int state_index(std::string_view name) const;
+    int clip_index(std::string_view name) const;
 
     // Reads `j` into `out`; returns a message naming the faulty field, or "".
-    static std::string parse(const nlohmann::json& j, AnimController& out);
+    // Event operations are looked up in `registry`.
+    static std::string parse(const Json& j, const Registry& registry, AnimController& out);
 };
 
 } // namespace engine

@@ -8,10 +8,13 @@
 namespace engine {
 
 void register_anim_types(Registry& r) {
+    const Registry* registry = &r;
     r.add<Animator>("Animator")
         .field("speed", &Animator::speed)
         .field("apply_root_motion", &Animator::apply_root_motion)
-        .field_custom("controller", [](Animator& a, const Json& j, RefSink&) { return a.load_controller(j); });
+        .field_custom("controller", [registry](Animator& a, const Json& j, RefSink& refs) {
+            return a.load_controller(j, *registry, refs);
+        });
 }
 
 void install_animation(Engine& engine) {

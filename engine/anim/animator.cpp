@@ -24,9 +24,13 @@ const char* kind_name(AnimController::ParamKind k) {
 }
 } // namespace
 
-std::string Animator::load_controller(const nlohmann::json& j) {
-    const std::string err = AnimController::parse(j, m_controller);
+std::string Animator::load_controller(const Json& j, const Registry& registry, RefSink& refs) {
+    const std::string err = AnimController::parse(j, registry, m_controller);
     if (!err.empty()) return err;
+    refs.defer_check([this] {
+        m_removals_seen = scene().removals();
+        return m_binding.bind(m_controller, object());
+    });
     m_values.clear();
     for (const auto& p : m_controller.parameters) m_values.push_back(p.default_value);
     m_damp_velocity.assign(m_values.size(), 0.0f);
@@ -152,22 +156,52 @@ Vec3 Animator::root_step(int state, float clip_time, float step) const {
 
 void Animator::update(float dt) {
     if (m_state < 0) return;
+    if (m_removals_seen != scene().removals()) {
+        m_removals_seen = scene().removals();
+        m_binding.rebind(m_controller, object());
+    }
     if (m_next < 0) try_transition();
     const float step = dt * speed;
+    const int state = m_state;
+    const float from = m_time;
     Vec3 delta = root_step(m_state, m_time, step);
     m_time += step;
+    m_firings.clear();
+    m_binding.events_between(m_controller, state, from, m_time, m_firings);
     if (m_next >= 0) {
+        const int next = m_next;
         const float w = std::min(1.0f, (m_fade_elapsed + step) / m_fade_duration);
         delta = delta * (1.0f - w) + root_step(m_next, m_next_time, step) * w;
+        m_binding.events_between(m_controller, next, m_next_time, m_next_time + step, m_firings);
         m_next_time += step;
         m_fade_elapsed += step;
+        if (m_binding.keys_anything()) m_binding.pose(m_controller, state, m_time, next, m_next_time, w);
         if (m_fade_elapsed >= m_fade_duration) {
             m_state = m_next;
             m_time = m_next_time;
             m_next = -1;
         }
+    } else if (m_binding.keys_anything()) {
+        m_binding.pose(m_controller, state, m_time, -1, 0.0f, 0.0f);
     }
     deliver(delta, dt);
+    fire_events();
+}
+
+void Animator::fire_events() {
+    for (const auto& f : m_firings) {
+        // An operation may destroy this object; it stops at once.
+        if (object().destroyed()) return;
+        if (f.target && !f.target->object().destroyed()) {
+            f.event->operation->call(*f.target, f.event->argument);
+            continue;
+        }
+        const std::string what = "event " + f.event->script + "." + f.event->operation->name;
+        if (std::find(m_warned.begin(), m_warned.end(), what) == m_warned.end()) {
+            m_warned.push_back(what);
+            engine().log().warning("Animator on \"" + object().path() + "\": " + what + " has no target");
+        }
+    }
 }
 
 void Animator::deliver(const Vec3& local_delta, float dt) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/anim/anim_controller.hpp"
+#include "engine/anim/clip_binding.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
-
-#include <nlohmann/json_fwd.hpp>
+#include "engine/scene/registry.hpp"
 
 #include <string>
 #include <string_view>
@@ -23,15 +23,18 @@ protected:
 };
 
 // Plays an object's animation controller: parameters, the current state on
-// its one layer, transitions and root motion. Updated by the scene's
-// animation system after the frame's updates and routines.
+// its one layer, transitions, the clips' poses and events, and root motion.
+// Updated by the scene's animation system after the frame's updates and
+// routines, in headless runs too.
 class Animator final : public Component {
 public:
     float speed = 1.0f;  // playback rate; scales clip time and root motion alike
     bool apply_root_motion = true;
 
-    // Replaces the controller and starts it in its default state.
-    std::string load_controller(const nlohmann::json& j);
+    // Replaces the controller and starts it in its default state. The clips
+    // are bound to the objects under this one once the whole tree is built;
+    // a path or script that is not there fails the load.
+    std::string load_controller(const Json& j, const Registry& registry, RefSink& refs);
     const AnimController& controller() const { return m_controller; }
 
     // Parameters. An unknown name, or one of another kind, is logged once and
@@ -53,7 +56,8 @@ public:
     float normalized_time() const;
     bool in_transition() const { return m_next >= 0; }
 
-    // One update of `dt` seconds: a transition if one is due, clip time, root motion.
+    // One update of `dt` seconds: a transition if one is due, clip time, the
+    // pose, root motion, then the events the clip time passed.
     void update(float dt);
 
     void on_attach() override;
@@ -65,6 +69,7 @@ private:
     void try_transition();
     Vec3 root_step(int state, float clip_time, float step) const;
     void deliver(const Vec3& local_delta, float dt);
+    void fire_events();
 
     AnimController m_controller;
     std::vector<float> m_values;
@@ -76,6 +81,9 @@ private:
     float m_fade_elapsed = 0.0f;
     float m_fade_duration = 0.0f;
     mutable std::vector<std::string> m_warned;
+    ClipBinding m_binding;
+    unsigned long long m_removals_seen = 0;
+    std::vector<ClipBinding::Firing> m_firings;
 };
 
 } // namespace engine

@@ -284,6 +284,7 @@ void Scene::run_end_of_frame() {
 }
 
 void Scene::remove_destroyed() {
+    if (!m_destroy_queue.empty()) ++m_removals;
     while (!m_destroy_queue.empty()) {
         std::vector<Object*> batch;
         batch.swap(m_destroy_queue);

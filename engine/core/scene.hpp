@@ -59,6 +59,9 @@ public:
     // Destroys now (the object stops at once and is removed at the end of the
     // frame) or after `delay` seconds of scaled time.
     void destroy(Object& object, float delay = 0.0f);
+    // Bumped whenever destroyed objects are freed, so a holder of plain
+    // pointers into the tree knows to look its objects up again.
+    unsigned long long removals() const { return m_removals; }
 
     // Routines belong to `owner` and end with it.
     void start_routine(Object& owner, Routine routine);
@@ -125,6 +128,7 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> m_systems;
     InstantiateHook m_instantiate_hook;
     int m_build_depth = 0;
+    unsigned long long m_removals = 0;
     bool m_scripts_dirty = false;
     bool m_tearing_down = false;
 };

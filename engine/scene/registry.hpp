@@ -25,6 +25,8 @@ public:
     virtual ~RefSink() = default;
     // `assign` gets the object found at `path` and returns an error text, or "".
     virtual void defer(std::string path, std::function<std::string(Object*)> assign) = 0;
+    // `check` runs once every reference is resolved and returns an error text, or "".
+    virtual void defer_check(std::function<std::string()> check) = 0;
 };
 
 // How one field of a component type is read from a scene file. Returns an

@@ -63,6 +63,8 @@ public:
         m_refs.push_back({std::move(path), std::move(assign), m_base, m_where});
     }
 
+    void defer_check(std::function<std::string()> check) override { m_checks.push_back({std::move(check), m_where}); }
+
     void resolve() {
         for (auto& r : m_refs) {
             Object* found = lookup(r.path, r.base);
@@ -70,6 +72,8 @@ public:
             const std::string err = r.assign(found);
             if (!err.empty()) throw LoadError{m_file + ": " + r.where + ": \"" + r.path + "\": " + err};
         }
+        for (const auto& c : m_checks)
+            if (const std::string err = c.check(); !err.empty()) throw LoadError{m_file + ": " + c.where + ": " + err};
         for (Component* c : m_components) c->on_built();
     }
 
@@ -82,6 +86,10 @@ private:
         std::string path;
         std::function<std::string(Object*)> assign;
         Object* base;
+        std::string where;
+    };
+    struct Check {
+        std::function<std::string()> check;
         std::string where;
     };
 
@@ -152,6 +160,7 @@ private:
     Object* m_base = nullptr;
     std::string m_where;
     std::vector<Ref> m_refs;
+    std::vector<Check> m_checks;
     std::vector<Component*> m_components;
 };
 
