@@ -134,7 +134,8 @@ AnimClip AnimClip::parse(const Json& j, const std::string& where, const Curves& 
         c.length = number(j["length"], where + ".length");
         if (c.length < last) fail(where + ".length", "a key or event lies beyond it");
     } else {
-        c.length = last;
+        // A still pose keys everything at 0; any length plays it.
+        c.length = last > 0.0f ? last : 1.0f;
     }
     if (!(c.length > 0.0f)) fail(where + ".length", "must be above 0");
     if (j.contains("loop")) c.loop = flag(j["loop"], where + ".loop");
