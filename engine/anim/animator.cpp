@@ -11,6 +11,17 @@
 
 namespace engine {
 
+const TypeRegistration<Animator> registration("Animator");
+
+void Animator::describe(TypeBuilder<Animator>& type) {
+    const Registry* registry = &type.registry();
+    type.field("speed", &Animator::speed)
+        .field("apply_root_motion", &Animator::apply_root_motion)
+        .field_custom("controller", [registry](Animator& a, const Json& j, RefSink& refs) {
+            return a.load_controller(j, *registry, refs);
+        });
+}
+
 namespace {
 const std::string k_no_state;
 

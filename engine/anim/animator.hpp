@@ -28,6 +28,8 @@ protected:
 // routines, in headless runs too.
 class Animator final : public Component {
 public:
+    static void describe(TypeBuilder<Animator>& type);
+
     float speed = 1.0f;  // playback rate; scales clip time and root motion alike
     bool apply_root_motion = true;
 

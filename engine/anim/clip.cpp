@@ -62,18 +62,6 @@ ClipTrack read_track(const Json& j, const std::string& where, const AnimClip::Cu
     return t;
 }
 
-bool argument_fits(OperationInfo::Arg kind, const Json& arg) {
-    using A = OperationInfo::Arg;
-    switch (kind) {
-    case A::None: return arg.is_null();
-    case A::Int: return arg.is_number_integer();
-    case A::Float: return arg.is_number();
-    case A::Bool: return arg.is_boolean();
-    case A::String: return arg.is_string();
-    }
-    return false;
-}
-
 ClipEvent read_event(const Json& j, const std::string& where, const Registry& registry) {
     only_keys(j, where, {"time", "path", "script", "op", "arg"});
     ClipEvent e;
@@ -91,7 +79,7 @@ ClipEvent read_event(const Json& j, const std::string& where, const Registry& re
     e.operation = type->operation(op);
     if (!e.operation) fail(where + ".op", e.script + " has no operation \"" + op + "\"");
     e.argument = j.value("arg", Json());
-    if (!argument_fits(e.operation->arg, e.argument))
+    if (!e.operation->takes(e.argument))
         fail(where + ".arg", "does not fit " + e.script + "." + e.operation->name);
     return e;
 }

@@ -1,6 +1,6 @@
 #include "engine/scene/registry.hpp"
 
-#include "engine/anim/anim_types.hpp"
+#include "engine/anim/animation_system.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/physics_world.hpp"
 
@@ -8,12 +8,11 @@ namespace engine {
 
 void register_all_types(Registry& registry) {
     for (const EnlistedType& type : enlisted_types()) type.add_to(registry, type.name);
-    register_anim_types(registry);
 }
 
 void install_engine_systems(Engine& engine) {
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<PhysicsWorld>(s)); });
-    install_animation(engine);
+    engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<AnimationSystem>()); });
 }
 
 } // namespace engine

@@ -46,6 +46,17 @@ const FieldInfo* TypeInfo::field(std::string_view n) const {
     return nullptr;
 }
 
+bool OperationInfo::takes(const Json& a) const {
+    switch (arg) {
+    case Arg::None: return a.is_null();
+    case Arg::Int: return a.is_number_integer();
+    case Arg::Float: return a.is_number();
+    case Arg::Bool: return a.is_boolean();
+    case Arg::String: return a.is_string();
+    }
+    return false;
+}
+
 const OperationInfo* TypeInfo::operation(std::string_view n) const {
     for (const auto& o : operations)
         if (o.name == n) return &o;

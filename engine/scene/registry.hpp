@@ -43,6 +43,9 @@ struct OperationInfo {
     std::string name;
     enum class Arg { None, Int, Float, Bool, String } arg = Arg::None;
     std::function<void(Component&, const Json&)> call;
+
+    // Whether `arg` (null for none) is what the operation takes.
+    bool takes(const Json& arg) const;
 };
 
 struct TypeInfo {

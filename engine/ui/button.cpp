@@ -76,11 +76,7 @@ std::string Button::read_bindings(std::vector<ButtonBinding>& out, const Json& j
         const OperationInfo* op = type->operation(h["op"].get<std::string>());
         if (!op) return at + h["script"].get<std::string>() + " has no operation \"" + h["op"].get<std::string>() + "\"";
         const Json arg = h.value("arg", Json());
-        using A = OperationInfo::Arg;
-        const bool arg_ok = (op->arg == A::None && arg.is_null()) || (op->arg == A::Int && arg.is_number_integer()) ||
-                            (op->arg == A::Float && arg.is_number()) || (op->arg == A::Bool && arg.is_boolean()) ||
-                            (op->arg == A::String && arg.is_string());
-        if (!arg_ok) return at + "argument does not fit " + type->name + "." + op->name;
+        if (!op->takes(arg)) return at + "argument does not fit " + type->name + "." + op->name;
         ButtonBinding& b = out[i];
         b.script = type->name;
         b.operation = op;
