@@ -175,6 +175,19 @@ TEST_F(ClipTest, KeyedObjectsThatLeaveTheSceneAreDroppedAndTheRestPlays) {
     EXPECT_FALSE(h.active("Rig/Flag"));
 }
 
+TEST_F(ClipTest, CopyMadeAtRunTimePlaysOnItsOwnParts) {
+    load();
+    h.engine().frame(0.25f);
+    engine::Object* copy = h.scene().instantiate(h.object("Rig"), Vec3(0.0f, 5.0f, 0.0f), engine::Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    h.engine().frame(0.5f);
+    EXPECT_NEAR(copy->find_child("Arm")->transform().local_position().x, 5.0f, 1e-4f) << "its own clock, from 0";
+    EXPECT_NEAR(arm().local_position().x, 7.5f, 1e-4f);
+    h.engine().frame(0.5f);
+    EXPECT_EQ(copy->find_child("Arm")->get<Counter>()->times.size(), 1u);
+    EXPECT_EQ(counter("Rig/Arm").times.size(), 1u);
+}
+
 TEST(ClipData, BadClipFailsTheLoadNamingFileObjectAndField) {
     struct Case {
         const char* from;
