@@ -11,8 +11,7 @@ void Camera::describe(TypeBuilder<Camera>& type) {
         .field("near", &Camera::near_plane)
         .field("far", &Camera::far_plane)
         .field("background", &Camera::background)
-        .field("horizon", &Camera::horizon)
-        .field("audio_listener", &Camera::audio_listener);
+        .field("horizon", &Camera::horizon);
 }
 
 } // namespace engine

@@ -17,7 +17,6 @@ public:
     Vec4 background{0.45f, 0.68f, 0.92f, 1.0f};
     // Sky gradient: background at the top, this colour at the horizon.
     Vec4 horizon{0.86f, 0.92f, 0.98f, 1.0f};
-    bool audio_listener = false;
 };
 
 } // namespace engine

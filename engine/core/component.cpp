@@ -16,6 +16,7 @@ void Component::set_enabled(bool enabled) {
     if (was != active_and_enabled()) on_activation_changed(active_and_enabled());
 }
 
-bool Component::active_and_enabled() const { return m_enabled && m_object->active_in_hierarchy(); }
+// A component not yet on an object (a scene file setting "enabled") is inactive.
+bool Component::active_and_enabled() const { return m_enabled && m_object && m_object->active_in_hierarchy(); }
 
 } // namespace engine
