@@ -1,0 +1,89 @@
+#include "game/world/Camera_follow_dumper.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
+#include "game/state/scene_ref.hpp"
+
+#include <string>
+
+namespace game {
+
+const engine::TypeRegistration<Camera_follow_dumper> registration("Camera_follow_dumper");
+
+void Camera_follow_dumper::describe(engine::TypeBuilder<Camera_follow_dumper>& type) {
+    type.field("Target_bears_real", &Camera_follow_dumper::Target_bears_real)
+        .field("camTransform", &Camera_follow_dumper::camTransform)
+        .field("Target_gate1", &Camera_follow_dumper::Target_gate1)
+        .field("Target_gate2", &Camera_follow_dumper::Target_gate2)
+        .field("Target_gate3", &Camera_follow_dumper::Target_gate3)
+        .field("Target_gate4", &Camera_follow_dumper::Target_gate4)
+        .field("Target_gate5", &Camera_follow_dumper::Target_gate5)
+        .op("switch_turn_on", &Camera_follow_dumper::switch_turn_on);
+}
+
+void Camera_follow_dumper::start() {
+    // Unset references are named once here; the frames after skip quietly.
+    const bool bear = has_ref(*this, Target_bears_real, "Target_bears_real");
+    const bool cam = has_ref(*this, camTransform, "camTransform");
+    if (bear && cam) Offset = camTransform->transform().position() - Target_bears_real->transform().position();
+    // A scene left in the middle of a cut-away must not start in one.
+    change_cam = false;
+}
+
+void Camera_follow_dumper::late_update() {
+    if (!camTransform) return;
+    const float dt = engine().time().delta;
+    if (change_cam)
+        m_cut_away(dt);
+    else
+        m_follow_bear(dt);
+}
+
+void Camera_follow_dumper::m_follow_bear(float dt) {
+    SmoothTime = 0.8f;
+    if (!Target_bears_real) return;
+    const engine::Vec3 target = Target_bears_real->transform().position() + Offset;
+    engine::Transform& cam = camTransform->transform();
+    cam.set_rotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    cam.set_position(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt));
+    cam.set_rotation(engine::slerp(transform().rotation(), cam.rotation(), SmoothTime * dt));
+}
+
+void Camera_follow_dumper::m_cut_away(float dt) {
+    SmoothTime = 0.5f;
+    if (gate >= 1 && gate <= 5) {
+        Target_temp = m_viewpoint(gate);
+        rotasi = true;
+    }
+    // No viewpoint chosen yet (or its gate has none): the camera holds still.
+    if (!Target_temp) return;
+    const engine::Vec3 target = Target_temp->transform().position() + Offset;
+    engine::Transform& cam = camTransform->transform();
+    cam.set_position(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt));
+    if (rotasi) cam.set_rotation(engine::slerp(transform().rotation(), Target_temp->transform().rotation(), SmoothTime * dt));
+}
+
+engine::Object* Camera_follow_dumper::m_viewpoint(int number) {
+    engine::Object* const viewpoints[] = {Target_gate1, Target_gate2, Target_gate3, Target_gate4, Target_gate5};
+    engine::Object* chosen = viewpoints[number - 1];
+    bool& warned = m_warned_viewpoint[static_cast<std::size_t>(number - 1)];
+    if (!chosen && !warned) warned = !has_ref(*this, chosen, "Target_gate" + std::to_string(number));
+    return chosen;
+}
+
+void Camera_follow_dumper::switch_turn_on() {
+    start_routine(delay(1));
+    start_routine(delay_return(3));
+}
+
+engine::Routine Camera_follow_dumper::delay(int int_delay) {
+    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
+    change_cam = true;
+}
+
+engine::Routine Camera_follow_dumper::delay_return(int int_delay) {
+    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
+    change_cam = false;
+}
+
+} // namespace game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/script.hpp"
+
+namespace engine {
+class AudioListener;
+class Object;
+} // namespace engine
+
+namespace game {
+
+// Hands the view, and the hearing with it, from the first camera to the
+// second one second after it is asked; there is no way back.
+class camera_change final : public engine::Script {
+public:
+    static void describe(engine::TypeBuilder<camera_change>& type);
+
+    engine::Object* cam1 = nullptr;
+    engine::Object* cam2 = nullptr;
+    // Looked up on the cameras at start.
+    engine::AudioListener* cam1_audiolistener = nullptr;
+    engine::AudioListener* cam2_audiolistener = nullptr;
+
+    void start() override;
+
+    void switch_turn_on();
+    engine::Routine delay(int int_delay);
+};
+
+} // namespace game
