@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
@@ -40,6 +41,9 @@ public:
     Time& time() { return m_time; }
     const Time& time() const { return m_time; }
     Random& random() { return m_random; }
+    const Clock& clock() const { return *m_clock; }
+    // Null puts the system clock back.
+    void set_clock(const Clock* clock) { m_clock = clock ? clock : &m_system_clock; }
     Input& input() { return m_input; }
     Store& store() { return *m_store; }
     bool has_store() const { return m_store != nullptr; }
@@ -79,6 +83,8 @@ private:
     std::unique_ptr<Store> m_store;
     Time m_time;
     Random m_random;
+    SystemClock m_system_clock;
+    const Clock* m_clock = &m_system_clock;
     Input m_input;
     // Before the scene, so its sounds and requests end before the services do.
     PlatformServices m_services{m_log};

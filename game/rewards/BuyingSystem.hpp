@@ -1,16 +1,57 @@
 #pragma once
 
+#include "engine/core/script.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
+
+#include <string>
+
+namespace engine {
+class Object;
+class Text;
+} // namespace engine
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class BuyingSystem {
+// The shop: shows the balance and the kits owned, sells the sword, medic kits
+// and the two level panels, and credits the coins that a daily reward or a
+// wheel prize pays out.
+class BuyingSystem final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<BuyingSystem>& type);
+
+    // Shared game flags.
     static inline Flag<int> money{0};
     static inline Flag<bool> update{false};
     static inline Flag<bool> spincoins{false};
+
+    static constexpr int k_sword_price = 10000;
+    static constexpr int k_medic_price = 500;
+    static constexpr int k_panel_price = 10000;
+
+    engine::Text* PriceText = nullptr;
+    engine::Text* medictext = nullptr;
+    engine::Object* button_sword = nullptr;
+    int int_sword = 0;
+    int medic_int = 0;
+    bool check_saving = false;
+
+    void awake() override;
+    // The request flag `update` takes the frame hook's name, so requests are
+    // handled after all updates of the frame.
+    void late_update() override;
+
+    void sword();
+    void medic();
+    void panel1();
+    void panel2();
+    void additem(std::string item);
+
+private:
+    void check_pref();
+    void m_show_balance();
+    void m_show_medic();
+    void m_buy_panel(bool& bought_flag);
 };
 
 } // namespace game

@@ -1,15 +1,37 @@
 #pragma once
 
+#include "engine/core/script.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class chicken_feed {
+// A stock of feed used ten units at a time and refilled for free; its two
+// buttons are found by their paths in the scene.
+class chicken_feed final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<chicken_feed>& type);
+
+    // Shared game flags.
     static inline Flag<bool> klik_feed{false};
     static inline Flag<bool> buy_chicken_feed{false};
+
+    static constexpr const char* k_feed_button = "Panel/Button feed the chiken";
+    static constexpr const char* k_buy_button = "Panel/Button buy chiken feed";
+
+    engine::Text* stock_feed = nullptr;
+    int int_stock_feed = 0;
+
+    void start() override;
+    void update() override;
+
+private:
+    void m_show_stock();
+    void m_set_interactable(const char* path, bool interactable);
 };
 
 } // namespace game
