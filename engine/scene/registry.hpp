@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +63,18 @@ struct TypeInfo {
 
 namespace detail {
 
+// Scene numbers stay far inside what a float and the physics world handle:
+// a level spans a few hundred units.
+inline constexpr double k_max_scene_number = 1e5;
+
+inline std::string read_number(const Json& j, float& out) {
+    if (!j.is_number()) return "expected a number";
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > k_max_scene_number) return "number out of range (-100000 to 100000)";
+    out = static_cast<float>(v);
+    return {};
+}
+
 template <class M>
 struct FieldCodec;
 
@@ -69,6 +83,7 @@ struct FieldCodec<int> {
     static constexpr const char* name = "int";
     static std::string read(const Json& j, int& out, RefSink&) {
         if (!j.is_number_integer()) return "expected an integer";
+        if (j.is_number_unsigned() && j.get<std::uint64_t>() > INT32_MAX) return "integer out of range";
         const auto v = j.get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) return "integer out of range";
         out = static_cast<int>(v);
@@ -78,11 +93,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static constexpr const char* name = "float";
-    static std::string read(const Json& j, float& out, RefSink&) {
-        if (!j.is_number()) return "expected a number";
-        out = j.get<float>();
-        return {};
-    }
+    static std::string read(const Json& j, float& out, RefSink&) { return read_number(j, out); }
 };
 template <>
 struct FieldCodec<bool> {
@@ -107,7 +118,7 @@ std::string read_vec(const Json& j, glm::vec<N, float>& out) {
     if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
-        out[i] = j[i].get<float>();
+        if (std::string err = read_number(j[i], out[i]); !err.empty()) return err;
     }
     return {};
 }

@@ -1,18 +1,59 @@
 #pragma once
 
 #include "engine/core/engine.hpp"
+#include "engine/core/math.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
-// How the scene file described an object, prefabs expanded; kept so a copy
-// can be built from it at run time.
+struct TypeInfo;
+struct FieldInfo;
+
+// Limits on what a file may ask of the loader; far above any real level.
+inline constexpr std::size_t k_max_scene_file_bytes = 4 * 1024 * 1024;
+inline constexpr int k_max_json_depth = 64;
+inline constexpr std::size_t k_max_scene_objects = 50000;
+
+// A component as a file describes it: its type and the field values to set,
+// checked against the type when the file is read, applied when it is built.
+struct ComponentTemplate {
+    const TypeInfo* type = nullptr;
+    std::optional<bool> enabled;
+    std::vector<std::pair<const FieldInfo*, nlohmann::json>> fields;
+};
+
+// An object as a scene or prefab file describes it, prefabs expanded. Nodes
+// are shared: every instance of a prefab, and every copy made at run time,
+// builds from the same ones.
+struct ObjectTemplate {
+    std::string name;
+    std::optional<std::string> tag;
+    std::optional<int> layer;
+    std::optional<bool> active;
+    std::optional<Vec3> position;
+    std::optional<Vec3> rotation;  // Euler degrees
+    std::optional<Vec3> scale;
+    std::vector<ComponentTemplate> components;
+    std::vector<std::shared_ptr<const ObjectTemplate>> children;
+    // Relative references below a prefab's root start at it.
+    bool prefab_root = false;
+    // This object and everything below it, once built.
+    std::size_t object_count = 1;
+};
+
+// What a built object was made from, so a copy can be built at run time.
 struct ObjectSource {
-    nlohmann::json definition;
+    std::shared_ptr<const ObjectTemplate> node;
+    // The path the object had in its file: references into it are remapped
+    // onto the copy.
     std::string origin_path;
 };
 
@@ -27,12 +68,12 @@ std::unique_ptr<Scene> build_scene_from_document(Engine& engine, const std::stri
                                                  const std::vector<Engine::SystemInstaller>& installers,
                                                  std::string& error);
 
-// Builds the objects of a definition list into `scene` (a scene file's
-// "objects"), for tests and tools that make scenes from text. Call between
-// scene.begin_build() and scene.end_build().
-bool build_objects(Scene& scene, const nlohmann::json& objects, const std::string& file, std::string& error);
+// Parses file text within the size and nesting limits; returns false with a
+// message.
+bool parse_json_text(std::string_view text, nlohmann::json& out, std::string& error);
 
-// Reads a JSON file with a nesting limit; returns false with a message.
+// Reads and parses a JSON file within the same limits; the message starts
+// with the file's name.
 bool read_json_file(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
 
 // Scene and prefab names are plain words, never paths.
