@@ -49,6 +49,7 @@ std::size_t add_counts(std::size_t a, std::size_t b) { return std::min(a + b, k_
 class NoRefs final : public RefSink {
 public:
     void defer(std::string, std::function<std::string(Object*)>) override {}
+    void defer_check(std::function<std::string()>) override {}
 };
 
 // The library's own tree builder, with the nesting limit checked as the parse
@@ -399,7 +400,7 @@ public:
         m_refs.push_back({std::move(path), std::move(assign), m_base, m_field});
     }
 
-    void defer_check(std::function<std::string()> check) override { m_checks.push_back({std::move(check), m_where}); }
+    void defer_check(std::function<std::string()> check) override { m_checks.push_back({std::move(check), m_field}); }
 
     void resolve() {
         for (auto& r : m_refs) {
@@ -409,7 +410,7 @@ public:
             if (!err.empty()) throw LoadError{where(r.field) + ": \"" + r.path + "\": " + err};
         }
         for (const auto& c : m_checks)
-            if (const std::string err = c.check(); !err.empty()) throw LoadError{m_file + ": " + c.where + ": " + err};
+            if (const std::string err = c.check(); !err.empty()) throw LoadError{where(c.field) + ": " + err};
         for (Component* c : m_components) c->on_built();
     }
 
@@ -428,7 +429,7 @@ private:
     };
     struct Check {
         std::function<std::string()> check;
-        std::string where;
+        FieldAt field;
     };
 
     std::string where(const FieldAt& at) const {
