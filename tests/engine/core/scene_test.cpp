@@ -107,6 +107,41 @@ TEST_F(SceneTest, RoutinesWaitAndEndWithTheirObject) {
     EXPECT_EQ(h.scene().find("b"), nullptr);
 }
 
+// Routines resume after every frame update and before any late update; a
+// routine waiting for the end of the frame comes after both.
+TEST_F(SceneTest, RoutinesRunBetweenFrameAndLateUpdates) {
+    h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}]},
+                               {"name":"b","components":[{"type":"Recorder"}]}]})");
+    h.frames(1);
+    take();
+    recorder("a").wait_then(0.01f, "routine");
+    recorder("b").at_end_of_frame();
+    h.frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:fixed", "b:fixed", "a:update", "b:update", "a:routine", "a:late",
+                                                "b:late", "b:end-of-frame"}));
+}
+
+// Deactivating an object, or one of its parents, ends its routines for good:
+// none of them comes back when it is shown again.
+TEST_F(SceneTest, RoutinesEndWhenTheirObjectIsDeactivated) {
+    h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}],
+                                "children":[{"name":"c","components":[{"type":"Recorder"}]}]}]})");
+    h.frames(1);
+    bool flag = false;
+    recorder("a").wait_then(0.5f, "half");
+    recorder("a").until(flag);
+    recorder("a/c").wait_then(0.5f, "half");
+    h.frames(1);
+    h.object("a").set_active(false);
+    flag = true;
+    h.seconds(1.0f);
+    h.object("a").set_active(true);
+    h.seconds(1.0f);
+    const auto j = take();
+    for (const char* late : {"a:half", "a:flag", "c:half"})
+        EXPECT_EQ(std::count(j.begin(), j.end(), late), 0) << late;
+}
+
 TEST_F(SceneTest, DelayedDestroyAndFind) {
     h.load_text(R"({"objects":[{"name":"root","tag":"T","children":[{"name":"kid","children":[{"name":"leaf"}]}]}]})");
     EXPECT_EQ(h.scene().find("root/kid/leaf")->name(), "leaf");

@@ -29,6 +29,9 @@ std::vector<std::string>& journal() {
 class Probe final : public engine::Script {
 public:
     enum class React { Nothing, DestroySelf, DeactivateSelf };
+    friend void PrintTo(React r, std::ostream* os) {
+        *os << (r == React::Nothing ? "Nothing" : r == React::DestroySelf ? "DestroySelf" : "DeactivateSelf");
+    }
     React on_enter = React::Nothing;
 
     void on_trigger_enter(Object& other) override {
@@ -117,6 +120,7 @@ struct CrossingCase {
     bool kinematic_by_transform;
     Lines expected;
 };
+void PrintTo(const CrossingCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerCrossing : public PhysicsTest, public ::testing::WithParamInterface<CrossingCase> {};
 

@@ -31,6 +31,7 @@ struct BadCase {
     const char* objects;
     const char* message;  // must appear in the error
 };
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class SceneLoaderTest : public ::testing::TestWithParam<BadCase> {};
 

@@ -3,6 +3,7 @@
 #include "engine/store/store.hpp"
 #include "game/player/life_script.hpp"
 #include "game/services/manual_review.hpp"
+#include "tests/support/case_names.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,9 @@ struct PanelCase {
     int value;  // -1: absent
     const char* scene;
 };
+void PrintTo(const PanelCase& c, std::ostream* os) {
+    *os << "Level" << c.level << "_" << c.key << "_" << (c.value < 0 ? "absent" : std::to_string(c.value));
+}
 
 class PanelRules : public LvlControllerTest, public ::testing::WithParamInterface<PanelCase> {};
 
@@ -62,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PanelRules,
                          ::testing::Values(PanelCase{7, "panel1", -1, "LEVEL"}, PanelCase{7, "panel1", 1, "LVL_07"},
                                            PanelCase{7, "panel1", 2, "MENU"}, PanelCase{8, "panel1", -1, "LVL_08"},
                                            PanelCase{13, "panel2", 0, "LEVEL"}, PanelCase{13, "panel2", 1, "LVL_13"},
-                                           PanelCase{1, "panel1", -1, "LVL_01"}));
+                                           PanelCase{1, "panel1", -1, "LVL_01"}),
+                         test::NamedByPrinter());
 
 TEST_F(LvlControllerTest, RewardsWritesTwentyAndCheckLevelThereLoadsNothing) {
     controller().rewards();
@@ -113,6 +118,11 @@ struct BackKeyCase {
     float second_press;  // seconds after the first; < 0: no second press
     bool quits;
 };
+void PrintTo(const BackKeyCase& c, std::ostream* os) {
+    if (c.second_press < 0.0f) *os << "NoSecondPress";
+    else *os << "SecondPressAfter" << static_cast<int>(c.second_press * 1000.0f + 0.5f) << "ms";
+    *os << (c.quits ? "Quits" : "Stays");
+}
 
 class BackKey : public LvlControllerTest, public ::testing::WithParamInterface<BackKeyCase> {};
 
@@ -138,6 +148,7 @@ TEST_P(BackKey, DoublePressWithinHalfASecondQuits) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, BackKey,
                          ::testing::Values(BackKeyCase{0.4f, true}, BackKeyCase{0.0f, true}, BackKeyCase{0.6f, false},
-                                           BackKeyCase{-1.0f, false}));
+                                           BackKeyCase{-1.0f, false}),
+                         test::NamedByPrinter());
 
 } // namespace
