@@ -99,11 +99,12 @@ public:
         const Source source{file, 0};
         std::vector<std::shared_ptr<const ObjectTemplate>> roots;
         std::size_t total = 0;
-        for (const Json& def : objects) {
-            roots.push_back(read_object(def, source, "", 0));
-            total = add_counts(total, roots.back()->object_count);
-            if (total > k_max_scene_objects) throw LoadError{file + ": " + too_many_objects()};
-        }
+        for (const Json& def : objects)
+            for (auto& root : read_top(def, source)) {
+                total = add_counts(total, root->object_count);
+                if (total > k_max_scene_objects) throw LoadError{file + ": " + too_many_objects()};
+                roots.push_back(std::move(root));
+            }
         return roots;
     }
 
@@ -233,15 +234,48 @@ private:
         return node;
     }
 
+    // A prefab file of several objects ({"objects": [...]}) puts them all at
+    // the top of the scene, so levels share their camera, controls and player;
+    // `set` paths then start at the scene root.
+    std::vector<std::shared_ptr<const ObjectTemplate>> read_top(const Json& def, const Source& src) {
+        const Json* prefab = def.is_object() ? member(def, "prefab") : nullptr;
+        if (!prefab || !prefab->is_string() || !valid_asset_name(prefab->get<std::string>()))
+            return {read_object(def, src, "", 0)};
+        const std::string name = prefab->get<std::string>();
+        const Json* several = member(prefab_file(name, src, name), "objects");
+        if (!several) return {read_object(def, src, "", 0)};
+        for (const auto& [key, _] : def.items())
+            if (key != "prefab" && key != "set")
+                fail(src, name, "a prefab of several objects takes only \"set\", not \"" + key + "\"");
+        if (!several->is_array()) fail(src, name, "prefab " + name + ".json: \"objects\" must be a list");
+        ObjectTemplate group;
+        const Source inner{"prefab " + name + ".json", src.prefab_depth + 1};
+        try {
+            for (const Json& o : *several) add_child(group, read_object(o, inner, "", 0), inner, "");
+        } catch (const LoadError& e) {
+            fail(src, name, e.text);
+        }
+        if (const Json* set = member(def, "set")) apply_overrides(group, *set, src, name);
+        return std::move(group.children);
+    }
+
+    const Json& prefab_file(const std::string& name, const Source& src, const std::string& path) {
+        if (const auto it = m_files.find(name); it != m_files.end()) return it->second;
+        Json file;
+        std::string err;
+        if (!read_json_file(m_prefab_dir / (name + ".json"), file, err)) fail(src, path, "prefab " + err);
+        return m_files.emplace(name, std::move(file)).first->second;
+    }
+
     const ObjectTemplate& prefab_root(const std::string& name, const Source& src, const std::string& path) {
         if (const auto it = m_prefabs.find(name); it != m_prefabs.end()) {
             if (!it->second) fail(src, path, "prefab \"" + name + "\" contains itself");
             return *it->second;
         }
         m_prefabs[name] = nullptr;
-        Json file;
-        std::string err;
-        if (!read_json_file(m_prefab_dir / (name + ".json"), file, err)) fail(src, path, "prefab " + err);
+        const Json& file = prefab_file(name, src, path);
+        if (member(file, "objects"))
+            fail(src, path, "prefab " + name + ".json holds several objects and goes only at the top of a scene");
         const Json* root = member(file, "root");
         if (!root || !root->is_object()) fail(src, path, "prefab " + name + ".json: expected {\"root\": {...}}");
         std::shared_ptr<const ObjectTemplate> read;
@@ -369,6 +403,7 @@ private:
     std::filesystem::path m_prefab_dir;
     // Null while a prefab is being read, so one that contains itself is caught.
     std::map<std::string, std::shared_ptr<const ObjectTemplate>> m_prefabs;
+    std::map<std::string, Json> m_files; // each prefab file as read, once per load
 };
 
 // Makes objects from templates and resolves their references once all exist.
