@@ -4,12 +4,15 @@
 #include "game/state/flag_registry.hpp"
 
 namespace engine {
+class Animator;
 class Object;
-}
+} // namespace engine
 
 namespace game {
 
-// The player's own script: swaps the character for its ragdoll when it dies.
+// The player's own script: routes what the character's volumes meet (enemy
+// blades, ride starts), pulls the character up a grabbed ledge, and swaps it
+// for its ragdoll when it dies.
 class Bears_hideunhide final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<Bears_hideunhide>& type);
@@ -20,9 +23,23 @@ public:
     static inline Flag<bool> bears_climb{false};
 
     engine::Object* bears_real = nullptr;
+    engine::Object* guide_position = nullptr;
+    engine::Object* naik_position = nullptr;
     engine::Object* bears_RAGDOLL = nullptr;
 
+    void start() override;
     void update() override;
+    void on_trigger_enter(engine::Object& other) override;
+
+    // Ends the climb after `seconds`; one starts every frame the climb is starting.
+    engine::Routine delay_naik(float seconds);
+
+private:
+    void m_switch_to_ragdoll();
+    void m_start_climb();
+    void m_pull_up();
+
+    engine::Animator* m_naik = nullptr;
 };
 
 } // namespace game
