@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/script.hpp"
+
+namespace engine {
+class Animator;
+class Object;
+} // namespace engine
+
+namespace game {
+
+// Draws the bought sword from the shoulder into the hand and puts it back,
+// from two controls that take turns. The state flips at the press; the
+// objects follow when the arm gets there.
+class bear_sword final : public engine::Script {
+public:
+    static void describe(engine::TypeBuilder<bear_sword>& type);
+
+    engine::Object* sword_hand = nullptr;
+    engine::Object* sword_soulder = nullptr;
+    engine::Object* swordhit = nullptr;
+    engine::Object* btn_get = nullptr;
+    engine::Object* btn_put = nullptr;
+    bool sword_inhand = false;
+    int sword_int = 0;
+
+    void start() override;
+
+    void pick_sword();
+
+private:
+    engine::Routine m_end_pick_pulse();
+    engine::Routine m_show_drawn(bool drawn);
+
+    engine::Animator* m_picksword = nullptr;
+};
+
+} // namespace game
