@@ -4,6 +4,7 @@
 #include "engine/scene/registry.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/flow/Level.hpp"
+#include "game/player/player_audio.hpp"
 #include "game/services/googleplayscript.hpp"
 #include "game/services/manual_review.hpp"
 #include "game/state/saved_keys.hpp"
@@ -36,6 +37,7 @@ void collide_finish::on_contact_enter(engine::Object& other) {
     set_shown(*this, button_next, "button_next", true);
     manual_review::for_review = true;
     googleplayscript::finish_lvl = true;
+    player_audio::on_victory = true;
 }
 
 } // namespace game

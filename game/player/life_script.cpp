@@ -5,6 +5,7 @@
 #include "engine/ui/text.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/player/Bears_hideunhide.hpp"
+#include "game/player/player_audio.hpp"
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
@@ -94,7 +95,10 @@ bool life_script::m_handle_hit() {
         return false;
     }
     --Health_int;
+    player_audio::on_player_gethit = true;
     if (Health_int == 0 && medic_int >= 1) {
+        // The kit saves the bear from this hit.
+        player_audio::on_shield = true;
         Health_int = 5;
         check_life();
         --medic_int;

@@ -4,6 +4,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "game/player/life_script.hpp"
+#include "game/player/player_audio.hpp"
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
@@ -28,6 +29,7 @@ void medic_box::on_trigger_enter(engine::Object& other) {
     if (!other.compare_tag("Player") || !again) return;
     again = false;
     life_script::add_medic = true;
+    player_audio::on_getfish = true;
     // Saved with the count, so a reload while the kit is still in sight cannot
     // offer it a second time.
     auto& store = engine().store();

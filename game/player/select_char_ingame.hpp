@@ -1,15 +1,47 @@
 #pragma once
 
+#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+
+#include <string>
+
+namespace engine {
+class AudioSource;
+class Object;
+} // namespace engine
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class select_char_ingame {
+// The character's look in a level (the bear; the girl and the man are parts
+// of the same model), and the sword's slash sound, one at a time.
+class select_char_ingame final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<select_char_ingame>& type);
+
+    // Shared game flags.
     static inline Flag<bool> select_char{false};
     static inline Flag<bool> sword_slash{false};
+
+    engine::AudioSource* source_player = nullptr;
+    std::string on_sword_slash;
+    engine::Object* Bear_body = nullptr;
+    engine::Object* Bear_head = nullptr;
+    engine::Object* Bear_rompi = nullptr;
+    engine::Object* Girl_body = nullptr;
+    engine::Object* Girl_head = nullptr;
+    engine::Object* Girl_rompi = nullptr;
+    engine::Object* Man_body = nullptr;
+    engine::Object* Man_head = nullptr;
+    engine::Object* Man_hair = nullptr;
+    engine::Object* Man_rompi = nullptr;
+    // 0 bear, 1 girl, 2 man.
+    int int_select_char = 0;
+
+    void start() override;
+    void late_update() override;
+
+    void ingame_select_char();
+    void select();
 };
 
 } // namespace game

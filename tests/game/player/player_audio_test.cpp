@@ -1,0 +1,81 @@
+#include "game/player/player_audio.hpp"
+
+#include "engine/sound/audio_source.hpp"
+#include "game/player/life_script.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/level_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using game::player_audio;
+
+engine::AudioSource& sounds(test::Harness& h) { return *h.object("HUD/Player sounds").get<engine::AudioSource>(); }
+
+TEST(PlayerAudio, FlagsRaisedInOneFramePlayInTurnEachCuttingOffTheLast) {
+    test::Harness h;
+    h.load_text(test::level_fixture());
+    h.frames(1);
+    player_audio::on_playerdie = true;
+    player_audio::on_victory = true;
+    player_audio::on_victory = true;
+    h.frames(1);
+    EXPECT_EQ(sounds(h).play_count(), 2) << "a flag raised twice plays once";
+    EXPECT_EQ(sounds(h).clip, "die.wav") << "victory first, then the death";
+    EXPECT_FALSE(player_audio::on_playerdie);
+    EXPECT_FALSE(player_audio::on_victory);
+}
+
+struct Event {
+    const char* name;
+    std::function<void(test::Harness&)> happen;
+    const char* clip;  // the last one heard
+    int sounds;
+};
+
+class PlayerSounds : public ::testing::TestWithParam<Event> {};
+
+TEST_P(PlayerSounds, TheGameRaisesThemOnItsOwnEvents) {
+    const Event& e = GetParam();
+    test::Harness h;
+    h.store().write_int("health_int", 1);
+    h.load_text(test::level_fixture(R"(
+        {"name": "MedicKit", "prefab": "medic_kit", "position": [6, 0.6, 0]},
+        {"name": "Finish", "prefab": "finish", "position": [-6, 0, 0]})"));
+    h.frames(2);
+    e.happen(h);
+    h.frames(3);
+    EXPECT_EQ(sounds(h).clip, e.clip);
+    EXPECT_EQ(sounds(h).play_count(), e.sounds);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, PlayerSounds,
+    ::testing::Values(
+        Event{"LastLifeLost", [](test::Harness&) { game::life_script::kena_hit = true; }, "die.wav", 2},
+        Event{"KitSavesTheBear",
+              [](test::Harness& h) {
+                  game::life_script::medic_int = 1;
+                  h.store().write_int("medic", 1);
+                  game::life_script::kena_hit = true;
+              },
+              "pickup.wav", 2},
+        Event{"KitTaken", [](test::Harness& h) { test::move_bear(h, {6.0f, 0.0f, 0.0f}); }, "chest_open.wav", 1},
+        Event{"LevelFinished", [](test::Harness& h) { test::move_bear(h, {-6.0f, 0.0f, 0.0f}); }, "victory.wav", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerSounds, AHitThatLeavesLivesIsHeard) {
+    test::Harness h;
+    h.load_text(test::level_fixture());
+    h.frames(1);
+    game::life_script::kena_hit = true;
+    h.frames(2);
+    EXPECT_EQ(sounds(h).clip, "hit.wav");
+    EXPECT_EQ(sounds(h).play_count(), 1);
+}
+
+} // namespace
