@@ -43,8 +43,10 @@ bool Button::release() {
     return true;
 }
 
-void Button::run(const std::vector<ButtonBinding>& bindings) {
-    // Handlers may load a scene or destroy this button; work on a copy.
+void Button::run(const std::vector<ButtonBinding>& bindings) { run_bindings(*this, bindings); }
+
+void run_bindings(const Component& caller, const std::vector<ButtonBinding>& bindings) {
+    // Handlers may load a scene or destroy the caller; work on a copy.
     const std::vector<ButtonBinding> copy = bindings;
     for (const auto& b : copy) {
         Component* target = nullptr;
@@ -52,8 +54,8 @@ void Button::run(const std::vector<ButtonBinding>& bindings) {
             for (const auto& c : b.target->components())
                 if (c->type_name() == b.script) target = c.get();
         if (!target) {
-            engine().log().warning("Button \"" + object().path() + "\": handler " + b.script + "." +
-                                   b.operation->name + " has no target");
+            caller.engine().log().warning(caller.type_name() + " \"" + caller.object().path() + "\": handler " +
+                                          b.script + "." + b.operation->name + " has no target");
             continue;
         }
         b.operation->call(*target, b.argument);

@@ -17,6 +17,10 @@ struct ButtonBinding {
     Json argument;
 };
 
+// Calls each handler in turn; `caller` names itself in the warning for a
+// handler whose target has gone.
+void run_bindings(const Component& caller, const std::vector<ButtonBinding>& bindings);
+
 class Button final : public Component {
 public:
     static void describe(TypeBuilder<Button>& type);

@@ -1,14 +1,83 @@
 #pragma once
 
+#include "engine/core/script.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class Image;
+class Object;
+class ScrollView;
+class Text;
+} // namespace engine
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class DailyRewardsInterface {
+class DailyRewardUI;
+class DailyRewards;
+
+// The calendar window: one cell a day, the claim and its announcement, the
+// countdown to the next claim, and test controls that move the clock.
+class DailyRewardsInterface final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<DailyRewardsInterface>& type);
+
+    // Shared game flag: the quantity of the last reward claimed, until credited.
     static inline Flag<int> coins_unit{0};
+
+    int int_rate = 0;
+    engine::Object* canvas = nullptr;
+    engine::Object* dailyRewardTemplate = nullptr;
+    bool isDebug = false;
+    engine::Object* panelDebug = nullptr;
+    engine::Button* buttonAdvanceDay = nullptr;
+    engine::Button* buttonAdvanceHour = nullptr;
+    engine::Button* buttonReset = nullptr;
+    engine::Button* buttonReloadScene = nullptr;
+    engine::Object* panelReward = nullptr;
+    engine::Text* textReward = nullptr;
+    engine::Button* buttonCloseReward = nullptr;
+    engine::Image* imageReward = nullptr;
+    engine::Button* buttonClaim = nullptr;
+    engine::Button* buttonClose = nullptr;
+    engine::Button* buttonCloseWindow = nullptr;
+    engine::Text* textTimeDue = nullptr;
+    engine::Object* dailyRewardsGroup = nullptr;
+    engine::ScrollView* scrollRect = nullptr;
+    bool readyToClaim = false;
+    std::vector<DailyRewardUI*> dailyRewardsUI;
+    DailyRewards* dailyRewards = nullptr;
+
+    void awake() override;
+    void on_enable() override;
+    void on_disable() override;
+    void start() override;
+    void update() override;
+
+    void UpdateUI();
+    void SnapToReward();
+    void OnClaimPrize(int day);
+    void OnInitialize(bool error, std::string message);
+    void clear_databox();
+
+    // The window's controls, attached when the window starts.
+    void OnClaimClick();
+    void OnCloseRewardClick();
+    void OnCloseClick();
+    void OnAdvanceDayClick();
+    void OnAdvanceHourClick();
+    void OnResetClick();
+    void OnReloadSceneClick() {}
+
+private:
+    void InitializeDailyRewardsUI();
+    void m_attach(engine::Button* button, const char* operation);
+    void m_show_countdown();
+    bool m_started = false;
 };
 
 } // namespace game

@@ -1,15 +1,39 @@
 #pragma once
 
+#include "engine/core/script.hpp"
+#include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
+
+#include <string>
+
+namespace engine {
+class Object;
+}
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class spin_ads_button {
+// Around the wheel: counts claimed prizes, records when the spin control was
+// pressed (the menu's rewards button waits a day after it), and shows the
+// further-spin button and the cover that blocks spins after the third claim.
+class spin_ads_button final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<spin_ads_button>& type);
+
+    // Shared game flags.
     static inline Flag<bool> spin_sudah{false};
     static inline Flag<int> count_ads_int{0};
+
+    engine::Object* button_must_ads = nullptr;
+    engine::Object* button_go_spin = nullptr;
+    engine::Object* button_stop_klik = nullptr;
+    std::string saved;
+
+    void start() override;
+    void update() override;
+
+    void saving_date_klik();
+    void klik_watchads();
+    void go_spin() {}
 };
 
 } // namespace game

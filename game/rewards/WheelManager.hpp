@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/anim/curve.hpp"
+#include "engine/core/script.hpp"
+#include "engine/scene/registry.hpp"
+#include "engine/ui/button.hpp"
+#include "game/rewards/WheelItem.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// The prize wheel: picks the prize first, by weight, then turns the wheel (the
+// root's first child) along an ease curve so that the winning section comes to
+// rest under the pointer, then shows the prize and pays it when claimed.
+class WheelManager final : public engine::Script {
+public:
+    static void describe(engine::TypeBuilder<WheelManager>& type);
+
+    using ITEM_TYPES = game::ITEM_TYPES;
+    enum class SPIN_DIRECTION { Clockwise = 0, CounterClockwise = 1 };
+
+    int numberOfSections = 0;
+    engine::Object* wheelItemTemplate = nullptr;
+    std::vector<WheelItem> wheelItems;
+    SPIN_DIRECTION spinDirection = SPIN_DIRECTION::Clockwise;
+    std::vector<engine::Curve> spinCurves;
+    int minSpinTime = 3;
+    int maxSpinTime = 4;
+    std::vector<std::string> itemSprites;
+    std::vector<engine::ButtonBinding> onReward;
+    // A curve without keys counts as missing.
+    engine::Curve rewardCurve;
+    engine::Object* rewardEffectTemplate = nullptr;
+    float rewardScale = 2.0f;
+    engine::Curve rewardScaleCurve;
+    std::optional<WheelItem> winningItem;
+    engine::Object* rewardDisplay = nullptr;
+    engine::Object* button = nullptr;
+
+    void SpinTheWheel();
+    void StartReward();
+    void ClaimReward();
+    void PickWinningItem(WheelResults* wheelResults);
+    void SimulateTheWheel(int numberOfSpins);
+    static engine::Curve CreateSampleAnimation();
+
+private:
+    void ResetRotation();
+    engine::Routine AnimateSpin(float spinTime, WheelItem winning);
+    engine::Routine AnimateReward(WheelItem winning);
+    engine::Object* m_wheel();
+    // Bumped by every start and claim of a reward, so an older reward
+    // animation sees that it has been ended.
+    unsigned m_reward_run = 0;
+};
+
+} // namespace game
