@@ -66,8 +66,12 @@ void Camera_follow_dumper::m_cut_away(float dt) {
 engine::Object* Camera_follow_dumper::m_viewpoint(int number) {
     engine::Object* const viewpoints[] = {Target_gate1, Target_gate2, Target_gate3, Target_gate4, Target_gate5};
     engine::Object* chosen = viewpoints[number - 1];
+    // Chosen every frame of a cut-away, so a missing one is named only once.
     bool& warned = m_warned_viewpoint[static_cast<std::size_t>(number - 1)];
-    if (!chosen && !warned) warned = !has_ref(*this, chosen, "Target_gate" + std::to_string(number));
+    if (!chosen && !warned) {
+        has_ref(*this, chosen, "Target_gate" + std::to_string(number));
+        warned = true;
+    }
     return chosen;
 }
 
