@@ -516,11 +516,15 @@ struct PhysicsWorld::Impl {
             rb->setCenterOfMassTransform(pose);
             rb->activate(true);
         }
+        // Bullet would take the move for a velocity of the coming step, and a
+        // rider that moves with its carrier would be thrown up or on by it
+        // once more; like a moved static shape, a kinematic one only pushes.
+        if (e.kind == Kind::Kinematic) e.rigid()->setInterpolationWorldTransform(pose);
         // Queries before the next step see the new place too.
         world.updateSingleAabb(e.object.get());
-        // Bullet never looks at a sleeping body next to a static shape, so a
-        // static shape that moves wakes the bodies where it was and where it is.
-        if (e.kind == Kind::Static) {
+        // Bullet never looks at a sleeping body next to a static or kinematic
+        // shape, so one that moves wakes the bodies where it was and where it is.
+        if (e.kind == Kind::Static || e.kind == Kind::Kinematic) {
             wake_bodies_in(old_lo, old_hi);
             wake_bodies_in(proxy->m_aabbMin, proxy->m_aabbMax);
         }

@@ -421,6 +421,31 @@ TEST_F(PhysicsTest, ChildBodyRidesItsMovingParent) {
     EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
 }
 
+// A crate standing on a kinematic platform it is parented to, as a rider on
+// a lift: the platform climbs, then slides sideways, then drops.
+TEST_F(PhysicsTest, ChildBodyStandsStillOnTheKinematicCarrierItRides) {
+    h.load_text(scene({R"({"name":"platform","components":[{"type":"Rigidbody","is_kinematic":true},
+        {"type":"BoxCollider","size":[4,0.5,4]}],"children":[{"name":"crate","position":[0,0.75,0],"components":[
+        {"type":"Rigidbody","freeze_rotation_x":true,"freeze_rotation_y":true,"freeze_rotation_z":true},
+        {"type":"BoxCollider"}]}]})"}));
+    Object& platform = h.object("platform");
+    Object& crate = h.object("platform/crate");
+    const Vec3 legs[] = {{0, 0.04f, 0}, {0.05f, 0, 0}, {0, -0.03f, 0}};
+    float lowest = 1e9f, highest = -1e9f;
+    for (const Vec3& leg : legs)
+        for (int i = 0; i < 60; ++i) {
+            platform.transform().set_position(platform.transform().position() + leg);
+            steps(1);
+            const float y = crate.transform().local_position().y;
+            lowest = std::min(lowest, y);
+            highest = std::max(highest, y);
+        }
+    EXPECT_NEAR(lowest, 0.75f, 0.02f);
+    EXPECT_NEAR(highest, 0.75f, 0.02f) << "lifted off the platform";
+    EXPECT_NEAR(crate.transform().local_position().x, 0.0f, 0.01f) << "slid on the platform";
+    EXPECT_LT(glm::length(crate.get<engine::Rigidbody>()->velocity()), 0.1f) << "its own velocity is relative";
+}
+
 TEST_F(PhysicsTest, ChildTriggerOfABodyReportsToItselfAndTheBody) {
     h.load_text(scene({
         R"({"name":"ledge","position":[3,1.6,0],"components":[{"type":"BoxCollider","size":[1,1,1]},{"type":"Probe"}]})",
