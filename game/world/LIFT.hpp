@@ -1,16 +1,39 @@
 #pragma once
 
+#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+
+namespace engine {
+class Animator;
+class Object;
+} // namespace engine
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class LIFT {
+// Carries the bear on one of two lifts. While a ride flag is up the bear is
+// parented to that lift and its run trigger fired, every frame; the finish
+// flag lowers both ride flags and lets the bear go.
+class LIFT final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<LIFT>& type);
+
+    // Shared game flags.
     static inline Flag<bool> player_onlift1{false};
     static inline Flag<bool> player_onlift2{false};
     static inline Flag<bool> finish_lift{false};
+
+    // Both replaced at start by the controller on this script's own object.
+    engine::Animator* A_lift1 = nullptr;
+    engine::Animator* A_lift2 = nullptr;
+    engine::Object* player = nullptr;
+    engine::Object* lift1 = nullptr;
+    engine::Object* lift2 = nullptr;
+
+    void start() override;
+    void late_update() override;
+
+    void SetParent(engine::Object* newParent);
+    void DetachFromParent();
 };
 
 } // namespace game

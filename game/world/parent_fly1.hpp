@@ -1,17 +1,35 @@
 #pragma once
 
+#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+
+namespace engine {
+class Object;
+}
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class parent_fly1 {
+// Carries the bear on the two flying rugs: the first flies out from the
+// start end, the second back from the far end.
+class parent_fly1 final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<parent_fly1>& type);
+
+    // Shared game flags.
     static inline Flag<bool> player_ontrain{false};
     static inline Flag<bool> player_ontrain2{false};
     static inline Flag<bool> player_finishtrain{false};
     static inline Flag<bool> player_finishtrain2{false};
+
+    engine::Object* player = nullptr;
+    engine::Object* fly = nullptr;
+    engine::Object* fly2 = nullptr;
+
+    void start() override;
+    void late_update() override;
+
+    void SetParent(engine::Object* newParent);
+    void DetachFromParent();
 };
 
 } // namespace game

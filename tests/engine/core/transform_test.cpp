@@ -25,4 +25,49 @@ TEST(Transform, AxesDirectionsAndParents) {
     EXPECT_TRUE(engine::nearly_equal(p.forward(), {1, 0, 0}));
 }
 
+bool near(const engine::Vec3& a, const engine::Vec3& b) { return glm::length(a - b) < 1e-4f; }
+
+// Carriers are turned and scaled in the scenes; a rider taken on and let go
+// must stay where it was, and ride along rigidly in between.
+TEST(Transform, ParentingKeepsTheWorldPlaceUnderTurnedAndScaledParents) {
+    struct Case {
+        const char* name;
+        const char* parent;
+    };
+    const Case cases[] = {
+        {"plain", R"("position":[4,1,0])"},
+        {"turned", R"("position":[4,1,0],"rotation":[0,0,30])"},
+        {"turned and scaled", R"("position":[-3,2,1],"rotation":[0,90,0],"scale":2.5)"},
+        {"stretched", R"("position":[0,5,0],"rotation":[0,45,0],"scale":[1,3,1])"},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        h.load_text(std::string(R"({"objects":[{"name":"carrier",)") + c.parent +
+                    R"(},{"name":"bear","position":[5,2,0],"rotation":[0,90,0]}]})");
+        engine::Object& carrier = h.object("carrier");
+        engine::Object& bear = h.object("bear");
+        const engine::Vec3 place = bear.transform().position();
+        const engine::Quat turn = bear.transform().rotation();
+
+        bear.set_parent(&carrier);
+        EXPECT_TRUE(near(bear.transform().position(), place)) << c.name;
+        EXPECT_LT(glm::angle(glm::inverse(turn) * bear.transform().rotation()), 1e-3f) << c.name;
+        EXPECT_TRUE(near(bear.transform().lossy_scale(), engine::Vec3(1.0f))) << c.name;
+
+        // Where the bear sits on the carrier is kept as the carrier moves and turns.
+        const engine::Vec3 on_carrier = carrier.transform().inverse_transform_point(place);
+        carrier.transform().set_position(carrier.transform().position() + engine::Vec3(2, 3, 0));
+        carrier.transform().rotate_about_own_axis({0, 1, 0}, 20);
+        const engine::Vec3 carried = carrier.transform().transform_point(on_carrier);
+        EXPECT_TRUE(near(bear.transform().position(), carried)) << c.name;
+
+        const engine::Quat ridden = bear.transform().rotation();
+        bear.set_parent(nullptr);
+        EXPECT_EQ(bear.parent(), nullptr) << c.name;
+        EXPECT_TRUE(near(bear.transform().position(), carried)) << c.name;
+        EXPECT_LT(glm::angle(glm::inverse(ridden) * bear.transform().rotation()), 1e-3f) << c.name;
+        EXPECT_TRUE(near(bear.transform().lossy_scale(), engine::Vec3(1.0f))) << c.name;
+    }
+}
+
 } // namespace

@@ -1,0 +1,60 @@
+#include "game/world/LIFT.hpp"
+
+#include "engine/anim/animator.hpp"
+#include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
+#include "game/state/scene_ref.hpp"
+
+namespace game {
+
+const engine::TypeRegistration<LIFT> registration("LIFT");
+
+void LIFT::describe(engine::TypeBuilder<LIFT>& type) {
+    type.field("A_lift1", &LIFT::A_lift1)
+        .field("A_lift2", &LIFT::A_lift2)
+        .field("player", &LIFT::player)
+        .field("lift1", &LIFT::lift1)
+        .field("lift2", &LIFT::lift2)
+        .op("DetachFromParent", &LIFT::DetachFromParent);
+}
+
+void LIFT::start() {
+    A_lift1 = object().get<engine::Animator>();
+    A_lift2 = A_lift1;
+    // A ride cut short by a death or a reload would carry the bear off in the next scene.
+    player_onlift1 = false;
+    player_onlift2 = false;
+    finish_lift = false;
+}
+
+void LIFT::late_update() {
+    if (player_onlift1) {
+        if (!has_ref(*this, lift1, "lift1")) return;
+        SetParent(lift1);
+        if (!has_ref(*this, A_lift1, "A_lift1")) return;
+        A_lift1->set_trigger("LIFT_RUN");
+    }
+    if (player_onlift2) {
+        if (!has_ref(*this, lift2, "lift2")) return;
+        SetParent(lift2);
+        if (!has_ref(*this, A_lift2, "A_lift2")) return;
+        A_lift2->set_trigger("LIFT_RUN2");
+    }
+    if (finish_lift) {
+        player_onlift1 = false;
+        player_onlift2 = false;
+        DetachFromParent();
+    }
+}
+
+void LIFT::SetParent(engine::Object* newParent) {
+    if (has_ref(*this, player, "player")) player->set_parent(newParent);
+}
+
+void LIFT::DetachFromParent() {
+    if (!has_ref(*this, player, "player")) return;
+    player->set_parent(nullptr);
+    finish_lift = false;
+}
+
+} // namespace game

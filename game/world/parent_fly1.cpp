@@ -1,0 +1,56 @@
+#include "game/world/parent_fly1.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
+#include "game/state/scene_ref.hpp"
+
+namespace game {
+
+const engine::TypeRegistration<parent_fly1> registration("parent_fly1");
+
+void parent_fly1::describe(engine::TypeBuilder<parent_fly1>& type) {
+    type.field("player", &parent_fly1::player)
+        .field("fly", &parent_fly1::fly)
+        .field("fly2", &parent_fly1::fly2)
+        .op("DetachFromParent", &parent_fly1::DetachFromParent);
+}
+
+void parent_fly1::start() {
+    // A ride cut short by a death or a reload would carry the bear off in the next scene.
+    player_ontrain = false;
+    player_ontrain2 = false;
+    player_finishtrain = false;
+    player_finishtrain2 = false;
+}
+
+void parent_fly1::late_update() {
+    if (player_ontrain) {
+        if (!has_ref(*this, fly, "fly")) return;
+        SetParent(fly);
+    }
+    if (player_ontrain2) {
+        if (!has_ref(*this, fly2, "fly2")) return;
+        SetParent(fly2);
+    }
+    if (player_finishtrain) {
+        player_ontrain = false;
+        DetachFromParent();
+    }
+    if (player_finishtrain2) {
+        player_ontrain2 = false;
+        DetachFromParent();
+        player_finishtrain2 = false;
+    }
+}
+
+void parent_fly1::SetParent(engine::Object* newParent) {
+    if (has_ref(*this, player, "player")) player->set_parent(newParent);
+}
+
+void parent_fly1::DetachFromParent() {
+    if (!has_ref(*this, player, "player")) return;
+    player->set_parent(nullptr);
+    player_finishtrain = false;
+}
+
+} // namespace game

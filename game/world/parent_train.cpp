@@ -1,0 +1,47 @@
+#include "game/world/parent_train.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
+#include "engine/scene/registry.hpp"
+#include "game/state/scene_ref.hpp"
+
+namespace game {
+
+const engine::TypeRegistration<parent_train> registration("parent_train");
+
+void parent_train::describe(engine::TypeBuilder<parent_train>& type) {
+    type.field("player", &parent_train::player)
+        .field("train", &parent_train::train)
+        .op("DetachFromParent", &parent_train::DetachFromParent);
+}
+
+void parent_train::start() {
+    // A ride cut short by a death or a reload would carry the bear off in the next scene.
+    player_ontrain = false;
+    player_finishtrain = false;
+}
+
+void parent_train::late_update() {
+    if (switch_on) switch_on = false;
+    if (player_ontrain) {
+        engine().log().message("player_ontrain: true");
+        if (!has_ref(*this, train, "train")) return;
+        SetParent(train);
+    }
+    if (player_finishtrain) {
+        player_ontrain = false;
+        DetachFromParent();
+    }
+}
+
+void parent_train::SetParent(engine::Object* newParent) {
+    if (has_ref(*this, player, "player")) player->set_parent(newParent);
+}
+
+void parent_train::DetachFromParent() {
+    if (!has_ref(*this, player, "player")) return;
+    player->set_parent(nullptr);
+    player_finishtrain = false;
+}
+
+} // namespace game
