@@ -1,16 +1,74 @@
 #pragma once
 
+#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+
+namespace engine {
+class Animator;
+class Object;
+} // namespace engine
 
 namespace game {
 
-// Holds the shared game flags this behaviour owns; its script is added here
-// when the behaviour is built.
-class enemy_script {
+// The ninja guarding a station: swings its katana when the bear comes near,
+// loses a life to each sword hit, and when the last one goes falls where it
+// stood while it moves on to the next station and gets up again two seconds
+// later with every life back.
+class enemy_script final : public engine::Script {
 public:
+    static void describe(engine::TypeBuilder<enemy_script>& type);
+
+    // Shared game flags.
     static inline Flag<bool> bear_in{false};
     static inline Flag<int> pos_enemy_int{0};
     static inline Flag<bool> update_enemy_pos{false};
+
+    static constexpr int k_lives = 5;
+
+    engine::Object* katana_use = nullptr;
+    engine::Object* katana_still = nullptr;
+    engine::Animator* use_katana = nullptr;
+    engine::Object* enemy_life01 = nullptr;
+    engine::Object* enemy_life02 = nullptr;
+    engine::Object* enemy_life03 = nullptr;
+    engine::Object* enemy_life04 = nullptr;
+    engine::Object* enemy_life05 = nullptr;
+    engine::Object* ninja = nullptr;
+    engine::Object* ninja_ragdool = nullptr;
+    engine::Object* POS1 = nullptr;
+    engine::Object* POS2 = nullptr;
+    engine::Object* POS3 = nullptr;
+    engine::Object* POS4 = nullptr;
+    engine::Object* POS5 = nullptr;
+    engine::Object* look1 = nullptr;
+    engine::Object* look2 = nullptr;
+    engine::Object* look3 = nullptr;
+    engine::Object* look4 = nullptr;
+    engine::Object* look5 = nullptr;
+    // The keyboard's "A" also runs left, so striking the ninja with it is a
+    // developer's aid a scene has to ask for.
+    bool debug_key_hit = false;
+
+    void start() override;
+    void update() override;
+    void on_trigger_enter(engine::Object& other) override;
+
+    void check_enemy_life();
+    void list_pos_enemy();
+
+    engine::Routine delay_usekatana(float float_delay);
+    engine::Routine delay_dropkatana(float float_delay);
+    engine::Routine delay_wakeagain(float float_delay);
+
+    int lives() const { return enemy_int; }
+
+private:
+    void m_take_hit();
+    static void m_play_sound(engine::Object& on);
+    static void m_fire_trigger(engine::Object& figure, const char* trigger);
+
+    int enemy_int = k_lives;
+    bool enemy_hit = false;
 };
 
 } // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/script.hpp"
+
+namespace engine {
+class Object;
+}
+
+namespace game {
+
+// Keeps its object turned toward a target.
+class weapon_lookat final : public engine::Script {
+public:
+    static void describe(engine::TypeBuilder<weapon_lookat>& type);
+
+    engine::Object* target = nullptr;
+
+    void update() override;
+};
+
+} // namespace game
