@@ -1,0 +1,28 @@
+#include "tests/support/harness.hpp"
+#include "tests/support/run_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// Each carrier from the player's own controls: board, ride with the controls
+// idle, be let go at the end and walk off.
+class CarrierRun : public ::testing::Test {
+protected:
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    test::GameRun run(const std::string& scene, const std::string& input) {
+        const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / input;
+        return test::run_game({"--headless", "--scene", scene, "--data-dir", (m_dir / "data").string(), "--input",
+                               script.string()});
+    }
+    std::filesystem::path m_dir = test::make_temp_dir("carriers");
+};
+
+TEST_F(CarrierRun, LiftOfLevelThreeTakesTheBearUpTheCliff) {
+    const auto result = run("LVL_03", "lvl03_lift.txt");
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+} // namespace
