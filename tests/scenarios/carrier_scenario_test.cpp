@@ -25,4 +25,12 @@ TEST_F(CarrierRun, LiftOfLevelThreeTakesTheBearUpTheCliff) {
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
+// The second visit finds the rug where the first left it.
+TEST_F(CarrierRun, RugsOfLevelFiveFlyOutAndOnTheNextVisitBack) {
+    auto result = run("LVL_05", "lvl05_rug_out.txt");
+    ASSERT_EQ(result.status, 0) << result.output;
+    result = run("LVL_05", "lvl05_rug_back.txt");
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
 } // namespace
