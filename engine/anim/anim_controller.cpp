@@ -2,6 +2,9 @@
 
 #include "engine/anim/anim_parse.hpp"
 
+#include <tuple>
+#include <utility>
+
 namespace engine {
 
 namespace {
@@ -56,8 +59,44 @@ void read_root_motion(const Json& j, const std::string& where, AnimController::S
     }
 }
 
+int float_parameter(const Json& j, const char* key, const std::string& where, const AnimController& c) {
+    const std::string name = need_name(j, key, where);
+    const int i = c.parameter_index(name);
+    if (i < 0) fail(where + "." + key, "no parameter \"" + name + "\"");
+    if (c.parameters[i].kind != AnimController::ParamKind::Float)
+        fail(where + "." + key, "\"" + name + "\" is not a float parameter");
+    return i;
+}
+
+std::pair<float, float> read_range(const Json& j, const std::string& where) {
+    if (!j.is_array() || j.size() != 2) fail(where, "expected [from, to]");
+    return {number(j[0], where), number(j[1], where)};
+}
+
+void read_speed(const Json& j, const std::string& where, AnimController::State& s, const AnimController& c) {
+    only_keys(j, where, {"by", "range"});
+    s.speed_by = float_parameter(j, "by", where, c);
+    if (j.contains("range")) {
+        std::tie(s.speed_min, s.speed_max) = read_range(j["range"], where + ".range");
+        if (s.speed_min < 0.0f || s.speed_min > s.speed_max) fail(where + ".range", "expected 0 <= min <= max");
+    }
+}
+
+void read_blend(const Json& j, const std::string& where, AnimController::State& s, const AnimController& c) {
+    only_keys(j, where, {"clip", "by", "range"});
+    if (s.clip < 0) fail(where, "blends into the state's clip, and the state has none");
+    const std::string clip = need_name(j, "clip", where);
+    s.blend_clip = c.clip_index(clip);
+    if (s.blend_clip < 0) fail(where + ".clip", "no clip \"" + clip + "\"");
+    s.blend_by = float_parameter(j, "by", where, c);
+    if (j.contains("range")) {
+        std::tie(s.blend_from, s.blend_to) = read_range(j["range"], where + ".range");
+        if (s.blend_from == s.blend_to) fail(where + ".range", "from and to must differ");
+    }
+}
+
 void read_state(const Json& j, const std::string& where, AnimController& c) {
-    only_keys(j, where, {"name", "clip", "duration", "loop", "root_motion"});
+    only_keys(j, where, {"name", "clip", "duration", "loop", "root_motion", "speed", "blend"});
     AnimController::State s;
     s.name = need_name(j, "name", where);
     if (c.state_index(s.name) >= 0) fail(where + ".name", "state \"" + s.name + "\" given twice");
@@ -76,6 +115,8 @@ void read_state(const Json& j, const std::string& where, AnimController& c) {
     }
     if (j.contains("loop")) s.loop = flag(j["loop"], where + ".loop");
     if (j.contains("root_motion")) read_root_motion(j["root_motion"], where + ".root_motion", s, c);
+    if (j.contains("speed")) read_speed(j["speed"], where + ".speed", s, c);
+    if (j.contains("blend")) read_blend(j["blend"], where + ".blend", s, c);
     c.states.push_back(std::move(s));
 }
 

@@ -35,6 +35,18 @@ struct AnimController {
         int scale_by = -1;
         float scale_min = -std::numeric_limits<float>::infinity();
         float scale_max = std::numeric_limits<float>::infinity();
+        // A float parameter (-1: none) that sets how fast the clip plays,
+        // clamped to the range; root motion keeps to its own scale.
+        int speed_by = -1;
+        float speed_min = 0.0f;
+        float speed_max = std::numeric_limits<float>::infinity();
+        // A second clip (-1: none) mixed into the pose by a float parameter:
+        // none of it at `blend_from`, all of it at `blend_to`. It plays on
+        // the state's clock; only the state's own clip fires events.
+        int blend_clip = -1;
+        int blend_by = -1;
+        float blend_from = 0.0f;
+        float blend_to = 1.0f;
     };
 
     enum class Op { Greater, Less, True, False, Trigger };

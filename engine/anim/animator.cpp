@@ -156,13 +156,29 @@ void Animator::try_transition() {
     }
 }
 
-Vec3 Animator::root_step(int state, float clip_time, float step) const {
+Vec3 Animator::root_step(int state, float clip_time, float advance, float step) const {
     const AnimController::State& s = m_controller.states[state];
+    float played = step;
     // A clip that does not loop stops moving once it has played out.
-    const float played = s.loop ? step : std::clamp(std::min(s.duration, clip_time + step) - clip_time, 0.0f, step);
+    if (!s.loop) {
+        if (clip_time >= s.duration) played = 0.0f;
+        else if (clip_time + advance > s.duration) played = step * (s.duration - clip_time) / advance;
+    }
     float scale = 1.0f;
     if (s.scale_by >= 0) scale = std::clamp(m_values[s.scale_by], s.scale_min, s.scale_max);
     return s.root_velocity * (scale * played);
+}
+
+float Animator::playback(int state) const {
+    const AnimController::State& s = m_controller.states[state];
+    return s.speed_by < 0 ? 1.0f : std::clamp(m_values[s.speed_by], s.speed_min, s.speed_max);
+}
+
+ClipBinding::StateAt Animator::state_at(int state, float time) const {
+    const AnimController::State& s = m_controller.states[state];
+    float blend = 0.0f;
+    if (s.blend_by >= 0) blend = clamp01((m_values[s.blend_by] - s.blend_from) / (s.blend_to - s.blend_from));
+    return {state, time, blend};
 }
 
 void Animator::update(float dt) {
@@ -175,25 +191,27 @@ void Animator::update(float dt) {
     const float step = dt * speed;
     const int state = m_state;
     const float from = m_time;
-    Vec3 delta = root_step(m_state, m_time, step);
-    m_time += step;
+    const float advance = step * playback(state);
+    Vec3 delta = root_step(m_state, m_time, advance, step);
+    m_time += advance;
     m_firings.clear();
     m_binding.events_between(m_controller, state, from, m_time, m_firings);
     if (m_next >= 0) {
         const int next = m_next;
+        const float next_advance = step * playback(next);
         const float w = std::min(1.0f, (m_fade_elapsed + step) / m_fade_duration);
-        delta = delta * (1.0f - w) + root_step(m_next, m_next_time, step) * w;
-        m_binding.events_between(m_controller, next, m_next_time, m_next_time + step, m_firings);
-        m_next_time += step;
+        delta = delta * (1.0f - w) + root_step(m_next, m_next_time, next_advance, step) * w;
+        m_binding.events_between(m_controller, next, m_next_time, m_next_time + next_advance, m_firings);
+        m_next_time += next_advance;
         m_fade_elapsed += step;
-        if (m_binding.keys_anything()) m_binding.pose(m_controller, state, m_time, next, m_next_time, w);
+        if (m_binding.keys_anything()) m_binding.pose(m_controller, state_at(state, m_time), state_at(next, m_next_time), w);
         if (m_fade_elapsed >= m_fade_duration) {
             m_state = m_next;
             m_time = m_next_time;
             m_next = -1;
         }
     } else if (m_binding.keys_anything()) {
-        m_binding.pose(m_controller, state, m_time, -1, 0.0f, 0.0f);
+        m_binding.pose(m_controller, state_at(state, m_time), {}, 0.0f);
     }
     deliver(delta, dt);
     fire_events();

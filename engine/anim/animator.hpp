@@ -69,7 +69,11 @@ private:
     int find_parameter(std::string_view name, AnimController::ParamKind kind) const;
     bool holds(const AnimController::Condition& c) const;
     void try_transition();
-    Vec3 root_step(int state, float clip_time, float step) const;
+    // Root displacement while the clip moves on by `advance` in `step` seconds.
+    Vec3 root_step(int state, float clip_time, float advance, float step) const;
+    // How fast a state's clip plays, and the share of its blend clip, from the parameters.
+    float playback(int state) const;
+    ClipBinding::StateAt state_at(int state, float time) const;
     void deliver(const Vec3& local_delta, float dt);
     void fire_events();
 

@@ -63,6 +63,7 @@ std::string ClipBinding::bind(const AnimController& controller, Object& root) {
     for (Channel& ch : m_channels) ch.rest = scene_value(*ch.object, ch.color, ch.property);
     m_pose.resize(m_channels.size());
     m_fade.resize(m_channels.size());
+    m_blend.resize(m_channels.size());
     return {};
 }
 
@@ -111,10 +112,7 @@ std::string ClipBinding::resolve(const AnimController& controller, Object& root)
     return error;
 }
 
-void ClipBinding::sample(const AnimController& controller, int state, float time, std::vector<Vec4>& out) const {
-    for (std::size_t i = 0; i < m_channels.size(); ++i) out[i] = m_channels[i].rest;
-    const int ci = controller.states[state].clip;
-    if (ci < 0) return;
+void ClipBinding::sample_clip(const AnimController& controller, int ci, float time, std::vector<Vec4>& out) const {
     const AnimClip& clip = controller.clips[ci];
     const float t = clip.clip_time(time);
     for (std::size_t ti = 0; ti < clip.tracks.size(); ++ti) {
@@ -124,19 +122,33 @@ void ClipBinding::sample(const AnimController& controller, int state, float time
     }
 }
 
-void ClipBinding::pose(const AnimController& controller, int state, float time, int next, float next_time,
-                       float weight) {
-    sample(controller, state, time, m_pose);
-    if (next >= 0) {
-        sample(controller, next, next_time, m_fade);
-        for (std::size_t i = 0; i < m_channels.size(); ++i) {
-            Vec4& v = m_pose[i];
-            switch (m_channels[i].property) {
-            case Property::Rotation: v = as_vec4(slerp(as_quat(v), as_quat(m_fade[i]), weight)); break;
-            case Property::Active: v = weight < 0.5f ? v : m_fade[i]; break;
-            default: v = glm::mix(v, m_fade[i], weight); break;
-            }
+void ClipBinding::sample(const AnimController& controller, const StateAt& at, std::vector<Vec4>& out) {
+    for (std::size_t i = 0; i < m_channels.size(); ++i) out[i] = m_channels[i].rest;
+    const AnimController::State& state = controller.states[at.state];
+    if (state.clip < 0) return;
+    sample_clip(controller, state.clip, at.time, out);
+    if (state.blend_clip < 0 || at.blend <= 0.0f) return;
+    for (std::size_t i = 0; i < m_channels.size(); ++i) m_blend[i] = m_channels[i].rest;
+    sample_clip(controller, state.blend_clip, at.time, m_blend);
+    mix(out, m_blend, at.blend);
+}
+
+void ClipBinding::mix(std::vector<Vec4>& into, const std::vector<Vec4>& toward, float weight) const {
+    for (std::size_t i = 0; i < m_channels.size(); ++i) {
+        Vec4& v = into[i];
+        switch (m_channels[i].property) {
+        case Property::Rotation: v = as_vec4(slerp(as_quat(v), as_quat(toward[i]), weight)); break;
+        case Property::Active: v = weight < 0.5f ? v : toward[i]; break;
+        default: v = glm::mix(v, toward[i], weight); break;
         }
+    }
+}
+
+void ClipBinding::pose(const AnimController& controller, const StateAt& current, const StateAt& next, float weight) {
+    sample(controller, current, m_pose);
+    if (next.state >= 0) {
+        sample(controller, next, m_fade);
+        mix(m_pose, m_fade, weight);
     }
     for (std::size_t i = 0; i < m_channels.size(); ++i) apply(m_channels[i], m_pose[i]);
 }

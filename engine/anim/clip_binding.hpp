@@ -30,9 +30,15 @@ public:
 
     bool keys_anything() const { return !m_channels.empty(); }
 
-    // Poses `state` at its state time `time`; with `next` >= 0, cross-faded
-    // toward `next` at `next_time` by `weight` (0: all `state`, 1: all `next`).
-    void pose(const AnimController& controller, int state, float time, int next, float next_time, float weight);
+    // A state at its state time, with the share of its blend clip.
+    struct StateAt {
+        int state = -1;
+        float time = 0.0f;
+        float blend = 0.0f;
+    };
+    // Poses `current`; with a `next` state, cross-faded toward it by `weight`
+    // (0: all `current`, 1: all `next`).
+    void pose(const AnimController& controller, const StateAt& current, const StateAt& next, float weight);
 
     // The events of `state` that state time passes from `from` to `to`, once
     // per pass of the clip, in order.
@@ -50,7 +56,10 @@ private:
     };
 
     std::string resolve(const AnimController& controller, Object& root);
-    void sample(const AnimController& controller, int state, float time, std::vector<Vec4>& out) const;
+    void sample(const AnimController& controller, const StateAt& at, std::vector<Vec4>& out);
+    void sample_clip(const AnimController& controller, int clip, float time, std::vector<Vec4>& out) const;
+    // `into` moves toward `toward` by `weight`, each property its own way.
+    void mix(std::vector<Vec4>& into, const std::vector<Vec4>& toward, float weight) const;
     void apply(const Channel& channel, const Vec4& value) const;
 
     std::vector<Channel> m_channels;
@@ -59,6 +68,7 @@ private:
     std::vector<std::vector<Component*>> m_event_targets;
     std::vector<Vec4> m_pose;
     std::vector<Vec4> m_fade;
+    std::vector<Vec4> m_blend;
 };
 
 } // namespace engine

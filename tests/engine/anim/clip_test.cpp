@@ -188,6 +188,66 @@ TEST_F(ClipTest, CopyMadeAtRunTimePlaysOnItsOwnParts) {
     EXPECT_EQ(counter("Rig/Arm").times.size(), 1u);
 }
 
+// One state walks and runs: "F" sets how fast its clip plays (0.5 to 2) and
+// how much of the run clip (0.5 s, keying the arm apart from the walk's 1 s)
+// is mixed in; root motion moves 1 unit a second whatever the speed.
+const char* k_stride = R"({
+    "parameters": [{"name": "F", "kind": "float"}],
+    "clips": {
+        "walk": {"length": 1, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [0, 0, 0]], [1, [10, 0, 0]]]}]},
+        "run": {"length": 0.5, "tracks": [{"path": "Arm", "property": "position", "keys": [[0, [100, 0, 0]], [0.5, [100, 4, 0]]]}]}
+    },
+    "states": [{"name": "Stride", "clip": "walk", "root_motion": {"velocity": [0, 0, 1]},
+                "speed": {"by": "F", "range": [0.5, 2]}, "blend": {"clip": "run", "by": "F", "range": [0, 1]}}]
+})";
+
+TEST_F(ClipTest, AParameterSetsTheClipsSpeedAndBlendsInASecondClip) {
+    struct Case {
+        float f, frame;
+        Vec3 arm;
+    };
+    const Case cases[] = {
+        {0.0f, 0.5f, {2.5f, 0, 0}},     // half speed, all walk: 0.25 s into it
+        {1.0f, 0.25f, {100, 2, 0}},     // all run
+        {0.5f, 0.5f, {51.25f, 1, 0}},   // half speed, half of each
+        {3.0f, 0.3f, {100, 0.8f, 0}},   // speed held at 2: the run's second pass
+    };
+    for (const Case& c : cases) {
+        h.load_text(rig(k_stride));
+        anim().set_float("F", c.f);
+        h.engine().frame(c.frame);
+        EXPECT_NEAR(glm::length(arm().local_position() - c.arm), 0.0f, 1e-4f) << c.f;
+        EXPECT_NEAR(h.object("Rig").transform().position().z, c.frame, 1e-5f) << "root motion keeps its own pace";
+    }
+}
+
+TEST(ClipData, SpeedAndBlendNameTheirFaults) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {R"("by": "F", "range": [0.5)", R"("by": "G", "range": [0.5)", "states[0].speed.by: no parameter \"G\""},
+        {R"([0.5, 2])", R"([2, 0.5])", "states[0].speed.range: expected 0 <= min <= max"},
+        {R"("clip": "run")", R"("clip": "rn")", "states[0].blend.clip: no clip \"rn\""},
+        {R"([0, 1])", R"([1, 1])", "states[0].blend.range: from and to must differ"},
+        {R"("name": "Stride", "clip": "walk",)", R"("name": "Stride",)",
+         "states[0].blend: blends into the state's clip, and the state has none"},
+    };
+    for (const Case& c : cases) {
+        test::Harness h;
+        h.engine().registry().add<Counter>("Counter");
+        std::string controller = k_stride;
+        const auto at = controller.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        controller.replace(at, std::string(c.from).size(), c.to);
+        EXPECT_FALSE(h.engine().load_scene_document("BAD", nlohmann::json::parse(rig(controller)))) << c.to;
+        const std::string& said = h.log().entries().back().text;
+        EXPECT_NE(said.find(std::string("Animator.controller: ") + c.message), std::string::npos) << said;
+    }
+}
+
 TEST(ClipData, BadClipFailsTheLoadNamingFileObjectAndField) {
     struct Case {
         const char* from;
