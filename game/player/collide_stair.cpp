@@ -23,6 +23,9 @@ void collide_stair::on_trigger_exit(engine::Object& other) {
 // Hidden at the start, and whenever the character comes back into play: a
 // character that was hidden (the stairs double took over) had no exit from
 // the volume it stood in, and a stair around it now reports a fresh enter.
-void collide_stair::on_enable() { set_shown(*this, button_up, "button_up", false); }
+// A level without stairs has no up control to hide.
+void collide_stair::on_enable() {
+    if (button_up) button_up->set_active(false);
+}
 
 } // namespace game
