@@ -52,6 +52,21 @@ TEST(Traps, EachStepIntoTheArrowTrapGivesItsOwnShotTwoSecondsLater) {
     EXPECT_NEAR(h.object("Trap/weapon").transform().position().x, 2.0f, 1e-4f);
 }
 
+TEST(Traps, StepsIntoTheArrowTrapDuringAFlightShootAgainFromTheLaunchPoint) {
+    test::Harness h;
+    h.load_text(trap_level("arrow_trap", 62.0f));  // a 60-unit flight, most of a second
+    h.frames(2);
+    step_in_and_out(h);
+    h.seconds(2.2f);
+    ASSERT_TRUE(h.object("Trap").get<game::weapon_arrowscript>()->flying());
+    step_in_and_out(h);  // mid-flight: another shot two seconds on
+    h.seconds(1.5f);
+    EXPECT_FALSE(h.active("Trap/weapon"));
+    h.seconds(0.6f);
+    EXPECT_TRUE(h.active("Trap/weapon"));
+    EXPECT_LT(h.object("Trap/weapon").transform().position().x, 20.0f);
+}
+
 template <class Trap>
 void expect_one_flight_per_throw(const std::string& prefab, float speed) {
     SCOPED_TRACE(prefab);
