@@ -277,4 +277,28 @@ TEST(TrainAndShip, TrainTellsTheLogEachFrameOfTheRide) {
     EXPECT_EQ(h.log().count("player_ontrain: true"), 2);
 }
 
+// The shipped prefabs: the bear steps into the boarding volume, rides the
+// car to the end volume and is let go there.
+TEST(TrainAndShip, PrefabRidesStartAndEndAtTheirVolumes) {
+    struct Case {
+        const char* prefab;
+        const char* car;
+        float end_x;
+    };
+    for (const Case c : {Case{"train", "Ride/Car", 10.0f}, Case{"ship", "Ride/Hull", 14.0f}}) {
+        test::Harness h;
+        h.load_text(test::level_fixture(std::string(R"({"name": "Ride", "prefab": ")") + c.prefab +
+                                        R"(", "position": [-10, 0, 0]})"));
+        h.frames(1);
+        engine::Object& bear = h.object("Player");
+        test::move_bear(h, {-10.2f, 0.05f, 0});
+        h.frames(2);
+        EXPECT_EQ(bear.parent(), &h.object(c.car)) << c.prefab;
+        for (int i = 0; i < 600 && bear.parent(); ++i) h.frames(1);
+        EXPECT_EQ(bear.parent(), nullptr) << c.prefab;
+        EXPECT_NEAR(bear.transform().position().x, c.end_x - 1.0f, 0.6f) << c.prefab;
+        EXPECT_EQ(h.object("Main Camera").parent(), nullptr) << c.prefab;
+    }
+}
+
 } // namespace
