@@ -104,16 +104,6 @@ void FrameOf200AnimatedObjects(benchmark::State& state) {
 }
 BENCHMARK(FrameOf200AnimatedObjects)->Unit(benchmark::kMicrosecond);
 
-// A run cycle over the bear's parts, for the bear's controller while it
-// carries no clips of its own.
-const char* k_bear_run = R"({"length": 0.8, "tracks": [
-    {"path": "Model/Bear_body/arm_L", "property": "rotation", "keys": [[0, [40, 0, 0]], [0.4, [-40, 0, 0]], [0.8, [40, 0, 0]]]},
-    {"path": "Model/Bear_body/arm_R", "property": "rotation", "keys": [[0, [-40, 0, 0]], [0.4, [40, 0, 0]], [0.8, [-40, 0, 0]]]},
-    {"path": "Model/Bear_body/leg_L", "property": "rotation", "keys": [[0, [-30, 0, 0]], [0.4, [30, 0, 0]], [0.8, [-30, 0, 0]]]},
-    {"path": "Model/Bear_body/leg_R", "property": "rotation", "keys": [[0, [30, 0, 0]], [0.4, [-30, 0, 0]], [0.8, [30, 0, 0]]]},
-    {"path": "Model/Bear_head", "property": "position", "keys": [[0, [0, 0, 0]], [0.4, [0, 0.05, 0]], [0.8, [0, 0, 0]]]}
-]})";
-
 // The player's controller as the player prefab has it.
 Json shipped_player_controller() {
     std::ifstream in(std::string(BEARBLADE_ASSET_DIR) + "/prefabs/player.json");
@@ -124,20 +114,13 @@ Json shipped_player_controller() {
     return {};
 }
 
-Json with_clips(Json controller) {
-    if (controller.contains("clips")) return controller;
-    controller["clips"] = {{"run", Json::parse(k_bear_run)}};
-    for (Json& s : controller["states"]) {
-        s.erase("duration");
-        s.erase("loop");
-        s["clip"] = "run";
-    }
-    return controller;
-}
-
 Json without_clips(Json controller) {
     controller.erase("clips");
-    for (Json& s : controller["states"]) s.erase("clip");
+    // A blend mixes into a state's clip, so it goes with it.
+    for (Json& s : controller["states"]) {
+        s.erase("clip");
+        s.erase("blend");
+    }
     return controller;
 }
 
@@ -147,15 +130,16 @@ Json level_one_with(const Json& controller) {
     std::ifstream in(std::string(BEARBLADE_ASSET_DIR) + "/scenes/LVL_01.json");
     Json level = Json::parse(in, nullptr, false);
     if (level.is_discarded() || !level.contains("objects")) return {};
+    // The player comes with the shared level base.
     for (Json& o : level["objects"])
-        if (o.value("name", "") == "Player") o["set"][""]["Animator"]["controller"] = controller;
+        if (o.value("prefab", "") == "level_base") o["set"]["Player"]["Animator"]["controller"] = controller;
     return level;
 }
 
 void LevelOneFrameWhileRunning(benchmark::State& state, bool clips) {
     Game g;
     const Json shipped = shipped_player_controller();
-    const Json level = shipped.is_object() ? level_one_with(clips ? with_clips(shipped) : without_clips(shipped)) : Json();
+    const Json level = shipped.is_object() ? level_one_with(clips ? shipped : without_clips(shipped)) : Json();
     if (level.is_null() || !g.eng->load_scene_document("LVL_01", level)) {
         state.SkipWithError("LVL_01 with the player's controller did not load");
         return;
