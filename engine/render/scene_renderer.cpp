@@ -181,7 +181,8 @@ void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& 
                 item.box_min = glm::min(item.box_min, w);
                 item.box_max = glm::max(item.box_max, w);
             }
-            if (!mr->texture.empty()) item.texture = m_textures.file("textures/" + mr->texture, true);
+            if (mr->main_texture) item.texture = m_textures.picture(mr->main_texture);
+            else if (!mr->texture.empty()) item.texture = m_textures.file("textures/" + mr->texture, true);
             m_items.push_back(item);
         } else if (const auto* l = dynamic_cast<const Light*>(c.get()); l && !light_found) {
             light_found = true;

@@ -24,11 +24,12 @@ uniform mat3 u_xform;
 uniform vec2 u_origin;
 uniform vec2 u_size;
 uniform vec2 u_screen;
+uniform vec4 u_uv;
 out vec2 v_local;
 out vec2 v_uv;
 void main() {
     v_local = a_corner * u_size;
-    v_uv = vec2(a_corner.x, 1.0 - a_corner.y);
+    v_uv = u_uv.xy + vec2(a_corner.x, 1.0 - a_corner.y) * u_uv.zw;
     vec2 p = (u_xform * vec3(u_origin + v_local, 1.0)).xy;
     gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -71,6 +72,14 @@ float unit_scale(const UiElement& e) {
     return std::sqrt(std::abs(e.to_window[0][0] * e.to_window[1][1] - e.to_window[0][1] * e.to_window[1][0]));
 }
 
+// The part of its picture a sprite shows, as texture coordinates (offset, span).
+Vec4 sprite_uv(const Sprite& sprite) {
+    const Vec2 size(static_cast<float>(sprite.picture->width), static_cast<float>(sprite.picture->height));
+    const Vec2 origin = Vec2(sprite.rect.x, sprite.rect.y) / size;
+    const Vec2 span = Vec2(sprite.rect.z, sprite.rect.w) / size;
+    return {origin, span};
+}
+
 } // namespace
 
 bool UiRenderer::init(std::string& error) {
@@ -80,7 +89,8 @@ bool UiRenderer::init(std::string& error) {
     m_u = {glGetUniformLocation(p, "u_xform"),   glGetUniformLocation(p, "u_origin"),
            glGetUniformLocation(p, "u_size"),    glGetUniformLocation(p, "u_screen"),
            glGetUniformLocation(p, "u_color"),   glGetUniformLocation(p, "u_textured"),
-           glGetUniformLocation(p, "u_shape"),   glGetUniformLocation(p, "u_radius")};
+           glGetUniformLocation(p, "u_shape"),   glGetUniformLocation(p, "u_radius"),
+           glGetUniformLocation(p, "u_uv")};
     GLuint id = 0;
     glGenVertexArrays(1, &id);
     m_vao = GlVertexArray(id);
@@ -119,6 +129,7 @@ void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     glUniform1i(m_u.textured, q.texture != 0);
     glUniform1i(m_u.shape, static_cast<int>(q.shape));
     glUniform1f(m_u.radius, q.radius);
+    glUniform4fv(m_u.uv, 1, glm::value_ptr(q.uv));
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++m_draw_calls;
@@ -164,8 +175,10 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
             case UiPointer::Look::Disabled: q.color *= button->disabled_color; break;
             }
         }
-        if (image->override_picture()) q.texture = m_textures.picture(image->override_picture());
-        else if (!image->picture_file.empty()) q.texture = m_textures.file(image->picture_file, false);
+        if (const Sprite& sprite = image->override_sprite(); sprite.picture) {
+            q.texture = m_textures.picture(sprite.picture);
+            q.uv = sprite_uv(sprite);
+        } else if (!image->picture_file.empty()) q.texture = m_textures.file(image->picture_file, false);
         q.shape = image->shape == "circle" ? Shape::Circle : image->shape == "rounded" ? Shape::Rounded : Shape::Rect;
         q.radius = corner;
         quad(e.to_window, q);

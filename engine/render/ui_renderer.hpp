@@ -32,6 +32,8 @@ private:
         GLuint texture = 0;
         Shape shape = Shape::Rect;
         float radius = 0.0f;
+        // Texture coordinates shown: offset and span.
+        Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
     };
 
     void element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer);
@@ -49,7 +51,7 @@ private:
     int m_draw_calls = 0;
 
     struct Uniforms {
-        GLint xform, origin, size, screen, color, textured, shape, radius;
+        GLint xform, origin, size, screen, color, textured, shape, radius, uv;
     } m_u{};
 };
 

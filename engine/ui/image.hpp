@@ -19,8 +19,17 @@ struct Picture {
     unsigned revision = 0;
 };
 
+// A picture as an image element shows it: the part `rect` (x, y, width,
+// height in pixels from the top left) stretched over the element, and the
+// pivot, in pixels within that part, that the picture is held by.
+struct Sprite {
+    std::shared_ptr<const Picture> picture;
+    glm::ivec4 rect{0};
+    Vec2 pivot{0.0f};
+};
+
 // A coloured rectangle, optionally showing a picture (from a file under
-// assets/, or an override made at run time).
+// assets/, or an override sprite made at run time).
 class Image final : public Component {
 public:
     static void describe(TypeBuilder<Image>& type);
@@ -30,11 +39,11 @@ public:
     // "rect", "rounded" or "circle".
     std::string shape = "rect";
 
-    void set_override(std::shared_ptr<const Picture> p) { m_override = std::move(p); }
-    const std::shared_ptr<const Picture>& override_picture() const { return m_override; }
+    void set_override(Sprite sprite) { m_override = std::move(sprite); }
+    const Sprite& override_sprite() const { return m_override; }
 
 private:
-    std::shared_ptr<const Picture> m_override;
+    Sprite m_override;
 };
 
 } // namespace engine

@@ -2,7 +2,9 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/ui/image.hpp"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,8 @@ public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     // File under assets/textures/, multiplied by the colour; empty for none.
     std::string texture;
+    // A picture made at run time, drawn in place of `texture` while set.
+    std::shared_ptr<const Picture> main_texture;
     // Texture repeats across the surface.
     Vec2 tiling{1.0f, 1.0f};
     // Lit by the scene's light, or drawn in its flat colour (backgrounds).

@@ -179,7 +179,7 @@ TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     auto blue = std::make_shared<engine::Picture>();
     blue->width = blue->height = 2;
     blue->rgba = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
-    g.object("Canvas/Made").get<engine::Image>()->set_override(blue);
+    g.object("Canvas/Made").get<engine::Image>()->set_override({blue, {0, 0, 2, 2}, {1.0f, 1.0f}});
     open(g);
     const test::Picture p = shot();
     ASSERT_EQ(p.width, 1280);

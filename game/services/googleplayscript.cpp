@@ -1,0 +1,87 @@
+#include "game/services/googleplayscript.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/scene/registry.hpp"
+#include "game/rewards/BuyingSystem.hpp"
+#include "game/services/games_service_ids.hpp"
+#include "game/state/saved_keys.hpp"
+#include "game/state/scene_ref.hpp"
+
+#include <cstdint>
+
+namespace game {
+
+const engine::TypeRegistration<googleplayscript> registration("googleplayscript");
+
+void googleplayscript::describe(engine::TypeBuilder<googleplayscript>& type) {
+    type.field("trophy", &googleplayscript::trophy)
+        .field("leaderboard", &googleplayscript::leaderboard)
+        .op("manual", &googleplayscript::manual)
+        .op("showachivementui", &googleplayscript::showachivementui)
+        .op("showleaderBoard", &googleplayscript::showleaderBoard)
+        .op("post_achivement", &googleplayscript::post_achivement)
+        .op("post_leaderBoard", &googleplayscript::post_leaderBoard);
+}
+
+void googleplayscript::awake() {
+    set_shown(*this, trophy, "trophy", false);
+    set_shown(*this, leaderboard, "leaderboard", false);
+    engine().services().games().activate();
+    check_pref();
+}
+
+void googleplayscript::check_pref() {
+    auto& store = engine().store();
+    check_saving = exists(store, keys::scene_int);
+    if (check_saving) scene_int = read(store, keys::scene_int);
+    sceneplaygames_int = load_or_create(store, keys::sceneplaygames_int);
+}
+
+void googleplayscript::start() { engine().services().games().sign_in_silently(m_sign_in_answer()); }
+
+void googleplayscript::manual() { engine().services().games().sign_in_interactively(m_sign_in_answer()); }
+
+engine::GamesService::SignInDone googleplayscript::m_sign_in_answer() {
+    return [this, alive = std::weak_ptr<bool>(m_alive)](engine::SignInStatus status) {
+        if (!alive.expired()) ProcessAuthentication(status);
+    };
+}
+
+void googleplayscript::ProcessAuthentication(engine::SignInStatus status) {
+    if (status != engine::SignInStatus::Success) return;
+    set_shown(*this, trophy, "trophy", true);
+    set_shown(*this, leaderboard, "leaderboard", true);
+}
+
+void googleplayscript::update() {
+    if (!finish_lvl) return;
+    post_achivement();
+    post_leaderBoard();
+    finish_lvl = false;
+}
+
+void googleplayscript::post_achivement() {
+    // A level not above the highest one reported has been counted already.
+    if (sceneplaygames_int >= scene_int) return;
+    // Worked out in float as the service has always received it: level 18
+    // gives 99.99998, never quite 100.
+    nilai_inc = static_cast<float>(scene_int) * 5.555555f;
+    engine().services().games().report_progress(GamesServiceIds::achievement_level, static_cast<double>(nilai_inc),
+                                                [](bool) {});
+    auto& store = engine().store();
+    write(store, keys::sceneplaygames_int, scene_int);
+    store.flush();
+    sceneplaygames_int = read(store, keys::sceneplaygames_int);
+}
+
+void googleplayscript::post_leaderBoard() {
+    coins_toleaderboard = BuyingSystem::money;
+    engine().services().games().report_score(static_cast<std::int64_t>(coins_toleaderboard),
+                                             GamesServiceIds::leaderboard_coins, [](bool) {});
+}
+
+void googleplayscript::showachivementui() { engine().services().games().show_achievements(); }
+
+void googleplayscript::showleaderBoard() { engine().services().games().show_leaderboard(); }
+
+} // namespace game
