@@ -15,6 +15,15 @@ public:
     bool button_down(std::string_view button) const { return m_buttons_down.find(button) != m_buttons_down.end(); }
     bool button_held(std::string_view button) const { return m_buttons_held.find(button) != m_buttons_held.end(); }
 
+    // Like key_down, but the press is used up: the rest of the frame reads the
+    // key as not down, so a screen that answers it keeps it from the scene below.
+    bool take_key_down(std::string_view key) {
+        const auto it = m_keys_down.find(key);
+        if (it == m_keys_down.end()) return false;
+        m_keys_down.erase(it);
+        return true;
+    }
+
     void press_key(const std::string& key);
     void release_key(const std::string& key);
     void press_button(const std::string& button);
