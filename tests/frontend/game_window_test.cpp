@@ -100,6 +100,7 @@ protected:
 // The whole path a player's click takes: SDL event, pointer, button, script.
 TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
     test::Harness& g = start();
+    g.store().write_int("privacy", 1);
     g.load("MENU");
     open(g);
     frames(1);
@@ -115,6 +116,7 @@ TEST_F(GameWindowTest, ClickingPlayOnTheMenuOpensTheLevelSelect) {
 // the back key.
 TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
     test::Harness& g = start();
+    g.store().write_int("privacy", 1);
     g.load("MENU");
     open(g);
     frames(1);

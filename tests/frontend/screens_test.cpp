@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 namespace {
 
@@ -22,8 +23,12 @@ struct Shot {
 Shot screenshot(const std::string& scene, int frames, int width, int height) {
     const auto dir = test::make_temp_dir("shot");
     const auto file = dir / (scene + ".png");
+    // A player who gave consent, so its panel covers nothing.
+    const auto consented = dir / "consented.txt";
+    std::ofstream(consented) << "set-int privacy 1\n";
     Shot s;
-    s.run = test::run_game({"--scene", scene, "--frames", std::to_string(frames), "--screenshot", file.string(),
+    s.run = test::run_game({"--scene", scene, "--input", consented.string(), "--frames", std::to_string(frames),
+                            "--screenshot", file.string(),
                             "--data-dir", (dir / "data").string(), "--size",
                             std::to_string(width) + "x" + std::to_string(height)});
     s.picture = test::read_png(file);
@@ -45,6 +50,7 @@ TEST(Screens, MenuButtonsShowWhereTheLayoutPutsThem) {
         EXPECT_GT(p.distinct_colours(), 50) << "a blank or flat screen";
 
         test::Harness game;
+        game.store().write_int("privacy", 1);
         game.load("MENU");
         for (int i = 0; i < 3; ++i) game.engine().frame(1.0f / 60.0f);
         const engine::UiFrame ui = engine::layout_ui(game.scene(), {w, h});

@@ -62,8 +62,9 @@ TEST(CollideFinish, ClearsTheLevelRunKeepsTheRestAndShowsTheWayOn) {
     EXPECT_FALSE(h.store().exists("level_finish"));
     EXPECT_EQ(h.store().pending_changes(), 0u);
     EXPECT_TRUE(h.active("Finish/Canvas/Button next"));
-    EXPECT_TRUE(game::manual_review::for_review);
-    EXPECT_TRUE(game::googleplayscript::finish_lvl);
+    // The finish's own services took both requests.
+    EXPECT_TRUE(h.active("Finish/Canvas/Review"));
+    EXPECT_EQ(h.games().score_reports().size(), 1u);
 }
 
 TEST(CollideFinish, EveryTouchRaisesBothFlagsAgain) {
@@ -71,14 +72,11 @@ TEST(CollideFinish, EveryTouchRaisesBothFlagsAgain) {
     h.load_text(k_finish);
     h.frames(2);
     touch_finish(h);
-    game::manual_review::for_review = false;
-    game::googleplayscript::finish_lvl = false;
     test::move_bear(h, {0.0f, 0.0f, 0.0f});
     h.frames(3);
-    EXPECT_FALSE(game::manual_review::for_review);
+    EXPECT_EQ(h.games().score_reports().size(), 1u);
     touch_finish(h);
-    EXPECT_TRUE(game::manual_review::for_review);
-    EXPECT_TRUE(game::googleplayscript::finish_lvl);
+    EXPECT_EQ(h.games().score_reports().size(), 2u);
 }
 
 TEST(CollideFinish, FinishingOneOfTheFirstFiveLevelsOpensTheNextOnTheLevelSelect) {
