@@ -5,6 +5,7 @@
 #include "engine/core/script.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +27,7 @@ Object& Scene::create_object(std::string name, Object* parent) {
         ref.m_parent = parent;
         parent->m_children.push_back(std::move(obj));
         ref.refresh_activation(parent->active_in_hierarchy() && m_build_depth == 0);
+        if (m_build_depth > 0) m_built_in_place.push_back(&ref);
     } else {
         m_roots.push_back(std::move(obj));
         ref.refresh_activation(m_build_depth == 0);
@@ -132,6 +134,10 @@ void Scene::end_build() {
     if (--m_build_depth > 0) return;
     for (const auto& r : m_roots)
         if (!r->active_in_hierarchy() && r->active_self() && !r->destroyed()) r->refresh_activation(true);
+    // Trees built under an object already shown (copies placed in a level)
+    // are not reached from the roots above.
+    for (Object* o : std::exchange(m_built_in_place, {}))
+        if (o->parent()->active_in_hierarchy() && !o->active_in_hierarchy()) o->refresh_activation(true);
     awake_pending();
 }
 

@@ -127,6 +127,7 @@ private:
     std::vector<Object*> m_destroy_queue;
     std::vector<std::unique_ptr<SceneSystem>> m_systems;
     InstantiateHook m_instantiate_hook;
+    std::vector<Object*> m_built_in_place;
     int m_build_depth = 0;
     unsigned long long m_removals = 0;
     bool m_scripts_dirty = false;

@@ -40,6 +40,7 @@ void LVL_controller::describe(engine::TypeBuilder<LVL_controller>& type) {
         .op("level", &LVL_controller::level)
         .op("menu", &LVL_controller::menu)
         .op("rewards", &LVL_controller::rewards)
+        .op("shop", &LVL_controller::shop)
         .op("claim_reward", &LVL_controller::claim_reward)
         .op("Rateus", &LVL_controller::Rateus)
         .op("more_games", &LVL_controller::more_games)
@@ -99,6 +100,8 @@ void LVL_controller::rewards() {
     store.flush();
     engine().load_scene("REWARDS");
 }
+
+void LVL_controller::shop() { engine().load_scene("SHOP"); }
 
 void LVL_controller::claim_reward() {
     auto& store = engine().store();

@@ -58,6 +58,7 @@ public:
     void level();
     void menu();
     void rewards();
+    void shop();
     void claim_reward();
     void Rateus();
     void more_games();

@@ -173,6 +173,17 @@ TEST_F(SceneTest, InstantiateCopiesTheTemplateAndItsOwnReferences) {
     EXPECT_EQ(copy2->get<Recorder>()->partner, &h.object("other"));
 }
 
+TEST_F(SceneTest, ACopyPlacedUnderAShownObjectIsShownAndStarts) {
+    h.load_text(R"({"objects":[{"name":"holder"},
+        {"name":"template","components":[{"type":"Recorder"}],"children":[{"name":"part"}]}]})");
+    take();
+    engine::Object* copy = h.scene().instantiate(h.object("template"), &h.object("holder"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->active_in_hierarchy());
+    EXPECT_TRUE(copy->find_child("part")->active_in_hierarchy());
+    EXPECT_EQ(take(), (std::vector<std::string>{"template:awake", "template:enable"}));
+}
+
 TEST_F(SceneTest, SetParentKeepsTheWorldPlace) {
     h.load_text(R"({"objects":[{"name":"lift","position":[10,5,0],"rotation":[0,90,0]},{"name":"bear","position":[11,6,0]}]})");
     engine::Object& bear = h.object("bear");

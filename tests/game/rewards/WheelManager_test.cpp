@@ -123,6 +123,7 @@ TEST(WheelManager, SpinLandsTheWinnerUnderThePointerShowsAndPaysIt) {
     EXPECT_EQ(h.wheel().rewardDisplay, nullptr);
     h.seconds(1.1f);
     ASSERT_NE(h.wheel().rewardDisplay, nullptr);
+    EXPECT_TRUE(h.wheel().rewardDisplay->active_in_hierarchy());
     EXPECT_FALSE(h.active("Wheel/Disc"));
     EXPECT_TRUE(h.log().contains("Creating an example curve to use for the reward..."));
     h.seconds(1.1f);
