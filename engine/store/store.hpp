@@ -43,7 +43,8 @@ public:
     // a fresh store starts and the log warns, naming the old and new file.
     // Returns nullptr, with the reason and what to do in *error, when the file
     // or its folder may not be read and written by this user, when another
-    // process has it locked, or when the medium fails (disk full, I/O errors);
+    // process has it locked (a second game on the same folder is refused
+    // outright, by a lock file beside it), or when the medium fails (disk full, I/O errors);
     // in those cases nothing is moved or changed.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, std::string* error = nullptr);
     // An in-memory store for tests that need no file (same behaviour, nothing kept).
@@ -116,6 +117,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
     int m_wal_frames = 0;     // pages that flushes have added to the log since it last started over
+    int m_lock_fd = -1;       // the data folder's lock, held until the store closes
 };
 
 // Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade.
