@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -427,6 +428,12 @@ std::string Store::read_string(std::string_view key, std::string_view def) const
     if (it != m_values.end())
         if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
     return std::string(def);
+}
+
+std::vector<std::pair<std::string, Store::Value>> Store::entries() const {
+    std::vector<std::pair<std::string, Value>> out(m_values.begin(), m_values.end());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 bool Store::exists(std::string_view key) const { return m_values.find(key) != m_values.end(); }

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -54,6 +56,8 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    using Value = std::variant<std::int32_t, float, std::string>;
+
     int read_int(std::string_view key, int def = 0) const;
     float read_float(std::string_view key, float def = 0.0f) const;
     std::string read_string(std::string_view key, std::string_view def = "") const;
@@ -81,13 +85,14 @@ public:
     std::size_t pending_changes() const { return m_dirty.size(); }
     // Number of keys currently held.
     std::size_t size() const { return m_values.size(); }
+    // Every key held with its value, in key order.
+    std::vector<std::pair<std::string, Value>> entries() const;
 
 private:
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    using Value = std::variant<std::int32_t, float, std::string>;
     template <class V>
     using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
     using StringSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
