@@ -12,14 +12,10 @@ constexpr long k_default_frames = 60;
 
 } // namespace
 
-int run_headless(const RunOptions& options, engine::Engine& engine) {
-    InputScript script;
+int run_headless(const RunOptions& options, engine::Engine& engine, InputScript& script) {
     std::string error;
-    if (!options.input_file.empty() && !script.load(options.input_file, error)) {
-        std::fprintf(stderr, "bearblade: %s\n", error.c_str());
-        return 2;
-    }
-    const long limit = options.frames.value_or(options.input_file.empty() ? k_default_frames : 0);
+    const bool scripted = !options.input_file.empty() || !options.replay_file.empty();
+    const long limit = options.frames.value_or(scripted ? 0 : k_default_frames);
     long frames = 0;
     engine.input().begin_frame();
     while (!engine.quit_requested()) {
@@ -29,7 +25,7 @@ int run_headless(const RunOptions& options, engine::Engine& engine) {
             return 1;
         }
         if (due == InputScript::Due::finished && frames >= limit) break;
-        engine.frame(k_frame);
+        engine.frame(script.frame_time().value_or(k_frame));
         engine.input().begin_frame();
         ++frames;
     }

@@ -1,6 +1,8 @@
 #include "app/input_script.hpp"
 
+#include "app/recorder.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
@@ -33,8 +35,17 @@ enum class Arg {
     control,          // NAME, key NAME or button NAME: a flag (is a button) and the name
 };
 
+// What a verb is to a recording and a replay.
+enum class Role {
+    step,   // paces the frames (wait, frame-time): the script itself runs it
+    input,  // what a player does: a recording hears it through the engine
+    kept,   // a check or a write: a recording keeps the line as it stands
+    start,  // how a replay starts: read before the first frame
+};
+
 struct Verb {
     const char* name;
+    Role role;
     const char* usage;
     const char* help;
     std::vector<Arg> args;
@@ -59,14 +70,24 @@ void for_each_component(const engine::Object& o, const std::function<void(T&)>& 
     for (const auto& ch : o.children()) for_each_component<T>(*ch, fn);
 }
 
-// Clicks, presses or releases the button at the path; `how` is one of Button's own.
-bool use_button(engine::Engine& e, const Values& v, std::string& failure, bool (engine::Button::*how)()) {
+// Clicks, presses or releases the button at the path, as a pointer would.
+bool use_button(engine::Engine& e, const Values& v, std::string& failure, engine::InputRecorder::ControlUse use) {
+    using Use = engine::InputRecorder::ControlUse;
     engine::Object* o = find(e, word(v[0]), failure);
     if (!o) return false;
     auto* b = o->get<engine::Button>();
-    if (!b) failure = "\"" + word(v[0]) + "\" is not a button";
-    else if (!(b->*how)()) failure = "\"" + word(v[0]) + "\" is hidden or not interactable";
-    return failure.empty();
+    if (!b) {
+        failure = "\"" + word(v[0]) + "\" is not a button";
+        return false;
+    }
+    if (use == Use::release ? !b->active_and_enabled() : !b->clickable()) {
+        failure = "\"" + word(v[0]) + "\" is hidden or not interactable";
+        return false;
+    }
+    // Heard before it runs: its handlers may end the button.
+    if (engine::InputRecorder* r = e.input().recorder()) r->control(*o, use);
+    use == Use::click ? b->click() : use == Use::press ? b->press() : b->release();
+    return true;
 }
 
 std::string describe(engine::Vec3 p) {
@@ -79,30 +100,32 @@ std::string describe(engine::Vec3 p) {
 bool is_virtual_button(const std::string& name) { return name == "Jump"; }
 
 const std::array k_verbs = {
-    Verb{"wait", "wait N", "run N frames", {Arg::frames}, 0.0f, nullptr},
-    Verb{"click", "click PATH", "click the button at PATH", {Arg::text}, 0.0f,
+    Verb{"wait", Role::step, "wait N", "run N frames", {Arg::frames}, 0.0f, nullptr},
+    Verb{"frame-time", Role::step, "frame-time SECONDS", "the frames to come last SECONDS each (0 to 0.1)",
+         {Arg::number}, 0.0f, nullptr},
+    Verb{"click", Role::input, "click PATH", "click the button at PATH", {Arg::text}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
-             return use_button(e, v, failure, &engine::Button::click);
+             return use_button(e, v, failure, engine::InputRecorder::ControlUse::click);
          }},
-    Verb{"hold", "hold PATH", "press a hold-style control and keep it down", {Arg::text}, 0.0f,
+    Verb{"hold", Role::input, "hold PATH", "press a hold-style control and keep it down", {Arg::text}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
-             return use_button(e, v, failure, &engine::Button::press);
+             return use_button(e, v, failure, engine::InputRecorder::ControlUse::press);
          }},
-    Verb{"let-go", "let-go PATH", "release a held control", {Arg::text}, 0.0f,
+    Verb{"let-go", Role::input, "let-go PATH", "release a held control", {Arg::text}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
-             return use_button(e, v, failure, &engine::Button::release);
+             return use_button(e, v, failure, engine::InputRecorder::ControlUse::release);
          }},
-    Verb{"press", "press NAME", "press a virtual button (Jump) or a key (Escape, A ...)", {Arg::control}, 0.0f,
+    Verb{"press", Role::input, "press NAME", "press a virtual button (Jump) or a key (Escape, A ...)", {Arg::control}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string&) {
              flag(v[0]) ? e.input().press_button(word(v[1])) : e.input().press_key(word(v[1]));
              return true;
          }},
-    Verb{"release", "release NAME", "release it", {Arg::control}, 0.0f,
+    Verb{"release", Role::input, "release NAME", "release it", {Arg::control}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string&) {
              flag(v[0]) ? e.input().release_button(word(v[1])) : e.input().release_key(word(v[1]));
              return true;
          }},
-    Verb{"joystick", "joystick X Y", "set the on-screen joystick direction", {Arg::number, Arg::number}, 0.0f,
+    Verb{"joystick", Role::input, "joystick X Y", "set the on-screen joystick direction", {Arg::number, Arg::number}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string&) {
              if (!e.scene()) return true;
              const engine::Vec2 d{number(v[0]), number(v[1])};
@@ -110,26 +133,26 @@ const std::array k_verbs = {
                  for_each_component<engine::Joystick>(*root, [&](engine::Joystick& j) { j.set_direction(d); });
              return true;
          }},
-    Verb{"set-position", "set-position PATH X Y Z", "move an object",
+    Verb{"set-position", Role::kept, "set-position PATH X Y Z", "move an object",
          {Arg::word, Arg::number, Arg::number, Arg::number}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              engine::Object* o = find(e, word(v[0]), failure);
              if (o) o->transform().set_position({number(v[1]), number(v[2]), number(v[3])});
              return o != nullptr;
          }},
-    Verb{"set-int", "set-int KEY V", "write a saved integer (and flush)", {Arg::word, Arg::integer}, 0.0f,
+    Verb{"set-int", Role::kept, "set-int KEY V", "write a saved integer (and flush)", {Arg::word, Arg::integer}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string&) {
              e.store().write_int(word(v[0]), static_cast<int>(whole(v[1])));
              e.store().flush();
              return true;
          }},
-    Verb{"expect-scene", "expect-scene NAME", "the active scene", {Arg::word}, 0.0f,
+    Verb{"expect-scene", Role::kept, "expect-scene NAME", "the active scene", {Arg::word}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              const std::string now = e.scene() ? e.scene()->name() : "(none)";
              if (now != word(v[0])) failure = "expected scene " + word(v[0]) + ", the scene is " + now;
              return failure.empty();
          }},
-    Verb{"expect-int", "expect-int KEY V", "a saved integer", {Arg::word, Arg::integer}, 0.0f,
+    Verb{"expect-int", Role::kept, "expect-int KEY V", "a saved integer", {Arg::word, Arg::integer}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              const std::string& key = word(v[0]);
              const bool has = e.store().exists(key);
@@ -139,7 +162,7 @@ const std::array k_verbs = {
                            (has ? std::to_string(got) : "no value");
              return failure.empty();
          }},
-    Verb{"expect-float", "expect-float KEY V [TOL]", "a saved float", {Arg::word, Arg::number, Arg::tolerance}, 1e-4f,
+    Verb{"expect-float", Role::kept, "expect-float KEY V [TOL]", "a saved float", {Arg::word, Arg::number, Arg::tolerance}, 1e-4f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              const std::string& key = word(v[0]);
              const float got = e.store().read_float(key);
@@ -147,7 +170,7 @@ const std::array k_verbs = {
                  failure = "expected \"" + key + "\" = " + std::to_string(number(v[1])) + ", found " + std::to_string(got);
              return failure.empty();
          }},
-    Verb{"expect-text", "expect-text PATH TEXT", "a label's text (the rest of the line)",
+    Verb{"expect-text", Role::kept, "expect-text PATH TEXT", "a label's text (the rest of the line)",
          {Arg::word, Arg::optional_text}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              engine::Object* o = find(e, word(v[0]), failure);
@@ -158,14 +181,14 @@ const std::array k_verbs = {
                  failure = "expected text \"" + word(v[1]) + "\" at " + word(v[0]) + ", found \"" + t->text + "\"";
              return failure.empty();
          }},
-    Verb{"expect-active", "expect-active PATH true|false", "whether an object is shown", {Arg::word, Arg::flag}, 0.0f,
+    Verb{"expect-active", Role::kept, "expect-active PATH true|false", "whether an object is shown", {Arg::word, Arg::flag}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              engine::Object* o = find(e, word(v[0]), failure);
              if (o && o->active_in_hierarchy() != flag(v[1]))
                  failure = "expected " + word(v[0]) + (flag(v[1]) ? " shown" : " hidden");
              return failure.empty();
          }},
-    Verb{"expect-position", "expect-position PATH X Y Z [TOL]", "an object's world position",
+    Verb{"expect-position", Role::kept, "expect-position PATH X Y Z [TOL]", "an object's world position",
          {Arg::word, Arg::number, Arg::number, Arg::number, Arg::tolerance}, 0.05f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              engine::Object* o = find(e, word(v[0]), failure);
@@ -176,14 +199,31 @@ const std::array k_verbs = {
                  failure = "expected " + word(v[0]) + " at " + describe(want) + ", found " + describe(got);
              return failure.empty();
          }},
-    Verb{"expect-log", "expect-log TEXT", "the log contains TEXT", {Arg::text}, 0.0f,
+    Verb{"expect-log", Role::kept, "expect-log TEXT", "the log contains TEXT", {Arg::text}, 0.0f,
          [](engine::Engine& e, const Values& v, std::string& failure) {
              if (!e.log().contains(word(v[0]))) failure = "the log has no \"" + word(v[0]) + "\"";
              return failure.empty();
          }},
+    Verb{"replay", Role::start, "replay 1", "first line of a replay: the format's version", {Arg::integer}, 0.0f,
+         nullptr},
+    Verb{"scene", Role::start, "scene NAME", "the replay's first scene", {Arg::word}, 0.0f, nullptr},
+    Verb{"seed", Role::start, "seed S", "the replay's random seed", {Arg::word}, 0.0f, nullptr},
+    Verb{"clock", Role::start, "clock S MIN PATTERN",
+         "the replay's clock: seconds since 1970 UTC, minutes ahead of UTC, date pattern", {Arg::word, Arg::integer,
+         Arg::optional_text}, 0.0f, nullptr},
+    Verb{"start-int", Role::start, "start-int KEY V", "a saved integer the replay starts with", {Arg::word, Arg::integer},
+         0.0f, nullptr},
+    Verb{"start-float", Role::start, "start-float KEY V", "a saved float the replay starts with",
+         {Arg::word, Arg::number}, 0.0f, nullptr},
+    Verb{"start-text", Role::start, "start-text KEY TEXT", "a saved text the replay starts with",
+         {Arg::word, Arg::optional_text}, 0.0f, nullptr},
 };
 
 constexpr std::size_t k_wait = 0;
+constexpr std::size_t k_frame_time = 1;
+constexpr int k_replay_version = 1;
+constexpr float k_longest_frame = 0.1f;
+
 
 // Words split at blanks; "double quotes" keep blanks inside one word, and ""
 // is an empty word.
@@ -278,6 +318,30 @@ std::string read_args(const Verb& verb, const std::vector<std::string>& words, V
     return next == words.end() ? std::string() : wrong_count;
 }
 
+// Fills `start` from a start line. Returns what is wrong, or nothing.
+std::string read_start(const Verb& verb, const Values& v, ReplayStart& start) {
+    const std::string name = verb.name;
+    if (name == "replay") {
+        if (whole(v[0]) != k_replay_version) return "a replay of version " + std::to_string(whole(v[0])) +
+                                                     ", this game plays version " + std::to_string(k_replay_version);
+    } else if (name == "scene") {
+        start.scene = word(v[0]);
+    } else if (name == "seed") {
+        if (!parse_whole(word(v[0]), start.seed)) return "seed needs a whole number from 0 to 4294967295";
+    } else if (name == "clock") {
+        if (!parse_whole(word(v[0]), start.clock_seconds)) return "clock needs whole seconds since 1970";
+        start.utc_offset_minutes = whole(v[1]);
+        start.date_pattern = word(v[2]);
+    } else if (name == "start-int") {
+        start.keys.push_back({word(v[0]), static_cast<std::int32_t>(whole(v[1]))});
+    } else if (name == "start-float") {
+        start.keys.push_back({word(v[0]), number(v[1])});
+    } else {
+        start.keys.push_back({word(v[0]), word(v[1])});
+    }
+    return {};
+}
+
 } // namespace
 
 bool InputScript::load(const std::string& file, std::string& error) {
@@ -294,6 +358,7 @@ bool InputScript::load(const std::string& file, std::string& error) {
     }
     std::string line;
     int number = 0;
+    int commands_read = 0;
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -312,15 +377,41 @@ bool InputScript::load(const std::string& file, std::string& error) {
         InputCommand c;
         c.line = number;
         c.verb = static_cast<std::size_t>(verb - k_verbs.begin());
+        c.text = line;
         words.erase(words.begin());
         if (const std::string bad = read_args(*verb, words, c.values); !bad.empty()) {
             error = where + bad;
             return false;
         }
+        if (verb->role == Role::start) {
+            const bool opens = std::string_view(verb->name) == "replay";
+            if (opens ? commands_read != 0 : !m_start || !m_commands.empty()) {
+                error = where + (opens ? "\"replay\" must be the file's first command"
+                                       : std::string("\"") + verb->name + "\" belongs at the top of a replay");
+                return false;
+            }
+            if (opens) m_start.emplace();
+            if (const std::string bad = read_start(*verb, c.values, *m_start); !bad.empty()) {
+                error = where + bad;
+                return false;
+            }
+            ++commands_read;
+            continue;
+        }
+        if (const float* t = std::get_if<float>(&c.values.front());
+            c.verb == k_frame_time && !(*t > 0.0f && *t <= k_longest_frame)) {
+            error = where + "frame-time needs seconds above 0 and at most 0.1";
+            return false;
+        }
+        ++commands_read;
         m_commands.push_back(std::move(c));
     }
     if (in.bad()) {
         error = file + ":" + std::to_string(number + 1) + ": cannot be read";
+        return false;
+    }
+    if (m_start && m_start->scene.empty()) {
+        error = file + ": a replay needs a \"scene\" line at its top";
         return false;
     }
     return true;
@@ -333,6 +424,11 @@ InputScript::Due InputScript::before_frame(engine::Engine& engine, long frame, s
             m_wait = whole(c.values[0]);
             continue;
         }
+        if (c.verb == k_frame_time) {
+            m_frame_time = number(c.values[0]);
+            continue;
+        }
+        if (m_recorder && k_verbs[c.verb].role == Role::kept) m_recorder->command(c.text);
         std::string why;
         if (!k_verbs[c.verb].apply(engine, c.values, why)) {
             failure = m_file + ":" + std::to_string(c.line) + ": " + why + " (frame " + std::to_string(frame) + ")";

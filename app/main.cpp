@@ -1,6 +1,9 @@
 #include "app/headless_run.hpp"
+#include "app/input_script.hpp"
 #include "app/options.hpp"
 #include "app/platform.hpp"
+#include "app/recorder.hpp"
+#include "app/replay.hpp"
 #include "app/windowed_run.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
@@ -8,6 +11,38 @@
 #include "game/game_types.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// The fresh install a replay plays in, removed when the run ends.
+struct FreshDataDir {
+    std::filesystem::path path;
+    FreshDataDir(const FreshDataDir&) = delete;
+    FreshDataDir& operator=(const FreshDataDir&) = delete;
+    explicit FreshDataDir(std::string& error) {
+        std::string name = (std::filesystem::temp_directory_path() / "bearblade-replay-XXXXXX").string();
+        if (mkdtemp(name.data())) path = name;
+        else error = "cannot make a folder for the replay's saved progress in " +
+                     std::filesystem::temp_directory_path().string();
+    }
+    ~FreshDataDir() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+void write_start_keys(engine::Store& store, const ReplayStart& start) {
+    for (const ReplayStart::Key& k : start.keys) {
+        if (const auto* i = std::get_if<std::int32_t>(&k.value)) store.write_int(k.name, *i);
+        else if (const auto* f = std::get_if<float>(&k.value)) store.write_float(k.name, *f);
+        else store.write_string(k.name, std::get<std::string>(k.value));
+    }
+    store.flush();
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     RunOptions options;
@@ -20,6 +55,30 @@ int main(int argc, char** argv) {
     if (help) {
         std::fputs(usage_text().c_str(), stdout);
         return 0;
+    }
+
+    InputScript script;
+    const std::string& script_file = options.replay_file.empty() ? options.input_file : options.replay_file;
+    if (!script_file.empty() && !script.load(script_file, error)) {
+        std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+        return 2;
+    }
+    const bool replaying = !options.replay_file.empty();
+    std::optional<FreshDataDir> fresh;
+    if (replaying) {
+        if (!script.replay_start()) {
+            std::fprintf(stderr, "bearblade: %s: not a replay (its first command is not \"replay 1\")\n",
+                         options.replay_file.c_str());
+            return 2;
+        }
+        options.scene = script.replay_start()->scene;
+        options.seed = script.replay_start()->seed;
+        fresh.emplace(error);
+        if (fresh->path.empty()) {
+            std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+            return 1;
+        }
+        options.data_dir = fresh->path.string();
     }
 
     engine::Registry registry;
@@ -38,6 +97,32 @@ int main(int argc, char** argv) {
     engine.set_store(std::move(store));
     use_platform_services(engine, options, data_dir);
 
-    if (!engine.load_scene_now(options.scene)) return 1;
-    return options.headless ? run_headless(options, engine) : run_windowed(options, engine);
+    // Recordings and replays read the date from a clock of their own, so a
+    // replay meets the same days as its recording.
+    std::optional<ReplayClock> clock;
+    std::optional<Recorder> recorder;
+    if (replaying) {
+        write_start_keys(engine.store(), *script.replay_start());
+        clock.emplace(*script.replay_start(), engine.time());
+    } else if (!options.record_file.empty()) {
+        const ReplayStart start = start_of_recording(engine, options.scene, options.seed);
+        recorder.emplace();
+        if (!recorder->open(options.record_file, start, error)) {
+            std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+            return 2;
+        }
+        script.set_recorder(&*recorder);
+        clock.emplace(start, engine.time());
+    }
+    if (clock) engine.set_clock(&*clock);
+
+    const int status = !engine.load_scene_now(options.scene) ? 1
+                       : options.headless ? run_headless(options, engine, script)
+                                          : run_windowed(options, engine, script, recorder ? &*recorder : nullptr);
+    engine.input().set_recorder(nullptr);
+    engine.set_clock(nullptr);
+    const bool written = !recorder || recorder->close(error);
+    if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+    if (replaying || recorder) std::fputs(final_state(engine).c_str(), stdout);
+    return written ? status : 1;
 }

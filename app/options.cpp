@@ -33,6 +33,10 @@ std::string usage_text() {
            "  --input FILE        timed commands, one per line (a windowed run plays them too):\n" +
            input_verbs_help() +
            "                      blank lines and lines starting with # are ignored\n"
+           "  --record FILE       write what the player does to a replay (windowed; with --input, the\n"
+           "                      frames are 1/60 s and the run ends with the input file)\n"
+           "  --replay FILE       play a replay from a fresh install, windowed or headless, and print\n"
+           "                      the final scene, player position and digest\n"
            "  --data-dir DIR      folder of the saved progress (default $XDG_DATA_HOME/bearblade)\n"
            "  --assets DIR        folder of scenes, prefabs and sounds\n"
            "  --seed S            seed of the random source (default 1)\n"
@@ -47,6 +51,7 @@ std::string usage_text() {
 
 bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error) {
     help = false;
+    bool own_start = false;  // a scene or seed of the command line's own
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& v) {
@@ -69,6 +74,7 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
         } else if (arg == "--scene") {
             if (!value(v)) return false;
             out.scene = v;
+            own_start = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             long n = 0;
@@ -80,6 +86,12 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
         } else if (arg == "--input") {
             if (!value(v)) return false;
             out.input_file = v;
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            out.record_file = v;
+        } else if (arg == "--replay") {
+            if (!value(v)) return false;
+            out.replay_file = v;
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.data_dir = v;
@@ -88,6 +100,7 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             out.asset_dir = v;
         } else if (arg == "--seed") {
             if (!value(v)) return false;
+            own_start = true;
             if (!parse_number(v, out.seed)) {
                 error = "--seed needs a whole number, not \"" + std::string(v) + "\"";
                 return false;
@@ -112,6 +125,16 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
         }
+    }
+    if (out.headless && !out.record_file.empty()) {
+        error = "--record hears a player at a window: it cannot be used with --headless";
+        return false;
+    }
+    if (!out.replay_file.empty() && (!out.input_file.empty() || !out.record_file.empty() || !out.data_dir.empty() ||
+                                     own_start)) {
+        error = "--replay brings its own scene, seed, input and fresh saved progress: it cannot be used with "
+                "--input, --record, --data-dir, --scene or --seed";
+        return false;
     }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a window: it cannot be used with --headless";

@@ -10,6 +10,9 @@ struct RunOptions {
     std::string scene = "MENU";
     std::optional<long> frames;
     std::string input_file;
+    // Where a windowed run writes what the player does, and the replay to play.
+    std::string record_file;
+    std::string replay_file;
     std::string data_dir;
     std::string asset_dir;
     std::uint32_t seed = 1;

@@ -1,6 +1,7 @@
 #include "app/windowed_run.hpp"
 
 #include "app/input_script.hpp"
+#include "app/recorder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
 #include "engine/window/game_window.hpp"
@@ -23,18 +24,18 @@ double peak_memory_mb() {
 
 } // namespace
 
-int run_windowed(const RunOptions& options, engine::Engine& engine) {
-    InputScript script;
+int run_windowed(const RunOptions& options, engine::Engine& engine, InputScript& script, Recorder* recorder) {
     std::string error;
-    if (!options.input_file.empty() && !script.load(options.input_file, error)) {
-        std::fprintf(stderr, "bearblade: %s\n", error.c_str());
-        return 2;
-    }
+    const bool replaying = !options.replay_file.empty();
+    // A scripted recording counts its waits in frames, so its frames are the
+    // fixed 1/60 s of a headless run, and it ends with its script.
+    const bool scripted_recording = recorder && !options.input_file.empty();
     engine::WindowSettings settings;
     settings.width = options.width;
     settings.height = options.height;
     settings.vsync = !options.no_vsync && options.screenshot.empty();
-    settings.fixed_frame_time = !options.screenshot.empty();
+    settings.fixed_frame_time = !options.screenshot.empty() || replaying || scripted_recording;
+    settings.live_input = !replaying;
     settings.screenshot_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
 
     engine::GameWindow window(engine, settings);
@@ -42,6 +43,7 @@ int run_windowed(const RunOptions& options, engine::Engine& engine) {
         std::fprintf(stderr, "bearblade: %s\n", error.c_str());
         return 1;
     }
+    window.set_recorder(recorder);
     // A screenshot is of frame N (the first frame by default); --frames alone
     // runs N frames and reports how fast they went.
     const long limit = options.frames.value_or(options.screenshot.empty() ? 0 : 1);
@@ -49,12 +51,16 @@ int run_windowed(const RunOptions& options, engine::Engine& engine) {
     auto first_frame = std::chrono::steady_clock::now();
     while (!window.done() && (limit == 0 || frames < limit)) {
         window.poll_events();
-        if (script.before_frame(engine, frames, error) == InputScript::Due::failed) {
+        const InputScript::Due due = script.before_frame(engine, frames, error);
+        if (due == InputScript::Due::failed) {
             std::fprintf(stderr, "bearblade: %s\n", error.c_str());
             return 1;
         }
+        if (due == InputScript::Due::finished && (replaying || scripted_recording)) break;
         const bool counted = !window.paused();
-        window.advance();
+        if (recorder && counted) recorder->before_frame(engine);
+        window.advance(script.frame_time());
+        if (recorder && counted) recorder->after_frame(engine.time().unscaled_delta);
         window.render();
         frames += counted ? 1 : 0;
         if (!options.screenshot.empty() && frames == limit && !window.save_screenshot(options.screenshot, error)) {

@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/transform.hpp"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ public:
     std::string path() const;
 
     bool destroyed() const { return m_destroyed; }
+    // Never reused within a run, so a holder can tell this object from a later
+    // one built where a destroyed one used to be.
+    unsigned long long serial() const { return m_serial; }
 
     const std::shared_ptr<const ObjectSource>& source() const { return m_source; }
     void set_source(std::shared_ptr<const ObjectSource> source) { m_source = std::move(source); }
@@ -80,6 +84,8 @@ private:
     bool m_active_self = true;
     bool m_active_in_hierarchy = false;
     bool m_destroyed = false;
+    unsigned long long m_serial = ++s_last_serial;
+    static inline std::atomic<unsigned long long> s_last_serial = 0;
     Object* m_parent = nullptr;
     Transform m_transform;
     std::vector<std::unique_ptr<Object>> m_children;

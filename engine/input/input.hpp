@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class InputRecorder;
+
 // Keys and virtual buttons by name ("Escape", "A", "Jump"). "Down" means it
 // went down in this frame and is reported for one frame only.
 class Input {
@@ -32,7 +34,12 @@ public:
     // Called at the start of each frame, before this frame's events.
     void begin_frame();
 
+    // Hears every change of a key or button from now on; null stops it.
+    void set_recorder(InputRecorder* recorder) { m_recorder = recorder; }
+    InputRecorder* recorder() const { return m_recorder; }
+
 private:
+    InputRecorder* m_recorder = nullptr;
     std::set<std::string, std::less<>> m_keys_down, m_keys_held, m_buttons_down, m_buttons_held;
 };
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -14,7 +15,9 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace engine {
@@ -24,6 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* k_file_name = "progress.db";
+// Held while a store is open: two games on one folder would each keep their
+// own copy of the values in memory and overwrite each other's progress.
+constexpr const char* k_lock_name = "progress.lock";
 // Files that belong to a database file and move with it when it is set aside.
 constexpr const char* k_companions[] = {"-wal", "-shm", "-journal"};
 // How long open may wait for another process's lock, and then each flush: the
@@ -352,14 +358,36 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
             return refuse("the saved progress store " + quoted(part) + " cannot be read and written by this user (" +
                           std::strerror(errno) + ")" + k_fix_rights);
     }
+    const fs::path lock = dir / k_lock_name;
+    const int lock_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock_fd < 0)
+        return refuse("cannot create the lock file " + quoted(lock) + ": " + std::strerror(errno) + k_fix_rights);
+    if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(lock_fd);
+        if (err == EWOULDBLOCK)
+            return refuse("another copy of the game is already using the data folder " + quoted(dir) +
+                          "; nothing was moved or changed: close the other copy, or give this one its own folder "
+                          "with --data-dir");
+        return refuse("cannot lock " + quoted(lock) + ": " + std::strerror(err));
+    }
+    auto refuse_unlocked = [&](std::string reason) {
+        ::close(lock_fd);
+        return refuse(std::move(reason));
+    };
+    auto locked = [&](std::unique_ptr<Store> opened) {
+        opened->m_lock_fd = lock_fd;
+        return opened;
+    };
+
     std::unique_ptr<Store> store;
     std::string why;
     switch (StoreOpener::attempt(file, log, store, why)) {
     case StoreOpener::Outcome::Ok:
         log.message("store: opened " + quoted(file) + " (" + std::to_string(store->size()) + " keys)");
-        return store;
+        return locked(std::move(store));
     case StoreOpener::Outcome::Failed:
-        return refuse("cannot use the saved progress store " + quoted(file) + ": " + why);
+        return refuse_unlocked("cannot use the saved progress store " + quoted(file) + ": " + why);
     case StoreOpener::Outcome::Unusable:
         break;
     }
@@ -367,15 +395,15 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
     std::string move_why;
     const fs::path aside = move_aside(file, move_why);
     if (aside.empty())
-        return refuse("the saved progress store " + quoted(file) + " is unusable (" + why +
-                      ") and could not be moved aside: " + move_why);
+        return refuse_unlocked("the saved progress store " + quoted(file) + " is unusable (" + why +
+                               ") and could not be moved aside: " + move_why);
     log.warning("store: the saved progress store " + quoted(file) + " could not be used (" + why + "); moved it to " +
                 quoted(aside) + " and started a fresh store in " + quoted(file));
 
     std::string fresh_why;
     if (StoreOpener::attempt(file, log, store, fresh_why) != StoreOpener::Outcome::Ok)
-        return refuse("cannot create a fresh saved progress store " + quoted(file) + ": " + fresh_why);
-    return store;
+        return refuse_unlocked("cannot create a fresh saved progress store " + quoted(file) + ": " + fresh_why);
+    return locked(std::move(store));
 }
 
 std::unique_ptr<Store> Store::in_memory(Log& log) {
@@ -399,6 +427,7 @@ Store::~Store() {
     }
     finalize_statements();
     sqlite3_close(m_db);
+    if (m_lock_fd >= 0) ::close(m_lock_fd);
 }
 
 void Store::finalize_statements() {
@@ -427,6 +456,12 @@ std::string Store::read_string(std::string_view key, std::string_view def) const
     if (it != m_values.end())
         if (const auto* v = std::get_if<std::string>(&it->second)) return *v;
     return std::string(def);
+}
+
+std::vector<std::pair<std::string, Store::Value>> Store::entries() const {
+    std::vector<std::pair<std::string, Value>> out(m_values.begin(), m_values.end());
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
 }
 
 bool Store::exists(std::string_view key) const { return m_values.find(key) != m_values.end(); }

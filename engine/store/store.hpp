@@ -9,7 +9,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -43,7 +45,8 @@ public:
     // a fresh store starts and the log warns, naming the old and new file.
     // Returns nullptr, with the reason and what to do in *error, when the file
     // or its folder may not be read and written by this user, when another
-    // process has it locked, or when the medium fails (disk full, I/O errors);
+    // process has it locked (a second game on the same folder is refused
+    // outright, by a lock file beside it), or when the medium fails (disk full, I/O errors);
     // in those cases nothing is moved or changed.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, std::string* error = nullptr);
     // An in-memory store for tests that need no file (same behaviour, nothing kept).
@@ -53,6 +56,8 @@ public:
 
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
+
+    using Value = std::variant<std::int32_t, float, std::string>;
 
     int read_int(std::string_view key, int def = 0) const;
     float read_float(std::string_view key, float def = 0.0f) const;
@@ -81,13 +86,14 @@ public:
     std::size_t pending_changes() const { return m_dirty.size(); }
     // Number of keys currently held.
     std::size_t size() const { return m_values.size(); }
+    // Every key held with its value, in key order.
+    std::vector<std::pair<std::string, Value>> entries() const;
 
 private:
     struct StringHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    using Value = std::variant<std::int32_t, float, std::string>;
     template <class V>
     using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
     using StringSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
@@ -116,6 +122,7 @@ private:
     sqlite3_stmt* m_delete = nullptr;
     int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
     int m_wal_frames = 0;     // pages that flushes have added to the log since it last started over
+    int m_lock_fd = -1;       // the data folder's lock, held until the store closes
 };
 
 // Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade.

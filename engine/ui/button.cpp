@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/scene/registry.hpp"
 
 namespace engine {
@@ -45,14 +46,32 @@ bool Button::release() {
 
 void Button::run(const std::vector<ButtonBinding>& bindings) { run_bindings(*this, bindings); }
 
+namespace {
+
+Object* find_serial(const std::vector<std::unique_ptr<Object>>& objects, unsigned long long serial) {
+    for (const auto& o : objects) {
+        if (o->serial() == serial) return o.get();
+        if (Object* found = find_serial(o->children(), serial)) return found;
+    }
+    return nullptr;
+}
+
+Component* live_target(const Scene& scene, const ButtonBinding& b) {
+    Object* o = b.target.serial ? find_serial(scene.roots(), b.target.serial) : nullptr;
+    Component* target = nullptr;
+    if (o && !o->destroyed())
+        for (const auto& c : o->components())
+            if (c->type_name() == b.script) target = c.get();
+    return target;
+}
+
+} // namespace
+
 void run_bindings(const Component& caller, const std::vector<ButtonBinding>& bindings) {
     // Handlers may load a scene or destroy the caller; work on a copy.
     const std::vector<ButtonBinding> copy = bindings;
     for (const auto& b : copy) {
-        Component* target = nullptr;
-        if (b.target && !b.target->destroyed())
-            for (const auto& c : b.target->components())
-                if (c->type_name() == b.script) target = c.get();
+        Component* target = live_target(caller.scene(), b);
         if (!target) {
             caller.engine().log().warning(caller.type_name() + " \"" + caller.object().path() + "\": handler " +
                                           b.script + "." + b.operation->name + " has no target");
@@ -78,7 +97,7 @@ std::string Button::read_bindings(std::vector<ButtonBinding>& out, const Json& j
         const OperationInfo* op = type->operation(h["op"].get<std::string>());
         if (!op) return at + h["script"].get<std::string>() + " has no operation \"" + h["op"].get<std::string>() + "\"";
         const Json arg = h.value("arg", Json());
-        if (!op->takes(arg)) return at + "argument does not fit " + type->name + "." + op->name;
+        if (!op->takes(arg)) return at + "argument " + arg.dump() + " does not fit " + type->name + "." + op->name;
         ButtonBinding& b = out[i];
         b.script = type->name;
         b.operation = op;

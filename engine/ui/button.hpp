@@ -2,6 +2,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
 #include "engine/scene/registry.hpp"
 
 #include <string>
@@ -9,9 +10,18 @@
 
 namespace engine {
 
+// The object a handler calls into. It may be destroyed while the button
+// lives, so it is held by serial and looked up in the scene at each call,
+// never followed as a pointer.
+struct ButtonTarget {
+    ButtonTarget() = default;
+    ButtonTarget(const Object* object) : serial(object ? object->serial() : 0) {}
+    unsigned long long serial = 0; // 0: none
+};
+
 // One handler of a button: a public operation of a script on `target`.
 struct ButtonBinding {
-    Object* target = nullptr;
+    ButtonTarget target;
     std::string script;
     const OperationInfo* operation = nullptr;
     Json argument;

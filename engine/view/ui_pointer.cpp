@@ -1,6 +1,7 @@
 #include "engine/view/ui_pointer.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/joystick.hpp"
@@ -72,7 +73,9 @@ UiPointer::Press UiPointer::target(const UiFrame& frame, Vec2 point) const {
 void UiPointer::down(const UiFrame& frame, PointerId id, Vec2 point) {
     if (m_presses.contains(id)) up(frame, id, point);
     Press p = target(frame, point);
-    if (p.button && !p.button->press()) p.button = nullptr;
+    if (p.button && !p.button->clickable()) p.button = nullptr;
+    if (p.button && m_recorder) m_recorder->control(p.button->object(), InputRecorder::ControlUse::press);
+    if (p.button) p.button->press();
     if (p.joystick) update_joystick(frame, p, point);
     if (p.button || p.joystick || p.scroll) m_presses[id] = p;
 }
@@ -94,9 +97,14 @@ void UiPointer::up(const UiFrame& frame, PointerId id, Vec2 point) {
     if (!p.button) return;
     const UiElement* e = frame.find(p.button->object());
     const bool inside = e && frame.contains(*e, point);
-    // Release first: a click may load a scene and end this button.
+    // Heard before they run: handlers may end the button. Release first: a
+    // click may load a scene.
+    if (m_recorder && p.button->active_and_enabled())
+        m_recorder->control(p.button->object(), InputRecorder::ControlUse::release);
     p.button->release();
-    if (inside) p.button->click();
+    if (!inside || !p.button->clickable()) return;
+    if (m_recorder) m_recorder->control(p.button->object(), InputRecorder::ControlUse::click);
+    p.button->click();
 }
 
 void UiPointer::wheel(const UiFrame& frame, Vec2 point, float notches) {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Button;
+class InputRecorder;
 class Joystick;
 class ScrollView;
 
@@ -36,6 +37,8 @@ public:
     // Positive notches scroll toward the start.
     void wheel(const UiFrame& frame, Vec2 point, float notches);
     void set_hover(std::optional<Vec2> mouse) { m_hover = mouse; }
+    // Hears every press, release and click of a button from now on; null stops it.
+    void set_recorder(InputRecorder* recorder) { m_recorder = recorder; }
 
     Look look(const UiFrame& frame, const Button& button) const;
     // The direction a pointer is dragging this joystick, if one is.
@@ -59,6 +62,7 @@ private:
     std::map<PointerId, Press> m_presses;
     std::map<const Joystick*, Vec2> m_drags;
     std::optional<Vec2> m_hover;
+    InputRecorder* m_recorder = nullptr;
 };
 
 } // namespace engine

@@ -112,6 +112,11 @@ Vec2 GameWindow::to_window_points(Vec2 pixel) const {
     return Vec2(pixel.x * per_pixel.x, (pixels.y - pixel.y) * per_pixel.y);
 }
 
+void GameWindow::set_recorder(InputRecorder* recorder) {
+    m_engine.input().set_recorder(recorder);
+    m_pointer.set_recorder(recorder);
+}
+
 bool GameWindow::done() const { return m_close || m_engine.quit_requested(); }
 
 void GameWindow::poll_events() {
@@ -132,6 +137,7 @@ void GameWindow::poll_events() {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (!m_settings.live_input && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         SdlInput::Actions a;
         m_input->handle(e, m_engine.input(), m_pointer, m_ui, pixels, Vec2(w, h), a);
         if (a.close) m_close = true;
@@ -148,10 +154,10 @@ void GameWindow::poll_events() {
         }
         if (a.focus_gained) m_paused = false;
     }
-    m_input->drive_joysticks(m_ui, m_engine.input(), m_pointer);
+    if (m_settings.live_input) m_input->drive_joysticks(m_ui, m_engine.input(), m_pointer);
 }
 
-void GameWindow::advance() {
+void GameWindow::advance(std::optional<float> given) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const float real = static_cast<float>(static_cast<double>(now - m_last_tick) /
                                           static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -161,7 +167,7 @@ void GameWindow::advance() {
         SDL_WaitEventTimeout(nullptr, 50);
         return;
     }
-    const float dt = m_settings.fixed_frame_time ? k_fixed_frame_time : std::min(real, k_max_frame_time);
+    const float dt = given ? *given : m_settings.fixed_frame_time ? k_fixed_frame_time : std::min(real, k_max_frame_time);
     const Scene* before = m_engine.scene();
     const bool change = m_engine.pending_scene().has_value();
     m_engine.frame(dt);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -14,6 +15,7 @@ struct SDL_Window;
 namespace engine {
 
 class Engine;
+class InputRecorder;
 class Scene;
 class TextureCache;
 class TextCache;
@@ -30,6 +32,8 @@ struct WindowSettings {
     bool fixed_frame_time = false;
     // Where F12 puts its pictures.
     std::filesystem::path screenshot_dir;
+    // False while a replay plays: keys, pointer and pads are not heard.
+    bool live_input = true;
 };
 
 // The game in a window: SDL events into the engine's input and user
@@ -50,8 +54,9 @@ public:
 
     // Starts a frame: new key states, the layout pointer input sees, events.
     void poll_events();
-    // One engine frame of real time (at most 0.1 s), unless paused without focus.
-    void advance();
+    // One engine frame of real time (at most 0.1 s), unless paused without
+    // focus; `dt` gives the frame time instead (a replay's).
+    void advance(std::optional<float> dt = std::nullopt);
     void render();
     // What render() drew, as a PNG.
     bool save_screenshot(const std::filesystem::path& file, std::string& error) const;
@@ -65,6 +70,8 @@ public:
     const UiFrame& ui() const { return m_ui; }
     // A point in window pixels (y up) in SDL's window coordinates (y down).
     Vec2 to_window_points(Vec2 pixel) const;
+    // Hears the player's keys and on-screen controls; null stops it.
+    void set_recorder(InputRecorder* recorder);
 
 private:
     void save_f12_screenshot();

@@ -94,7 +94,8 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) button(input, "Jump", down);
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) key(input, "Escape", down);
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+            key(input, "Escape", down);
         break;
     }
     case SDL_MOUSEMOTION:

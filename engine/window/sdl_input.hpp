@@ -17,8 +17,8 @@ struct UiFrame;
 
 // Turns SDL events into the engine's keys ("Escape", "A", "Left" …) and
 // virtual buttons ("Jump"), and mouse and finger presses into pointer presses
-// on the user interface. Gamepads: south button is "Jump", back is "Escape",
-// the left stick steers.
+// on the user interface. Gamepads: south button is "Jump", back and start are
+// "Escape", the left stick steers.
 class SdlInput {
 public:
     struct Actions {

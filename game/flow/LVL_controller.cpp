@@ -16,6 +16,7 @@ const engine::TypeRegistration<LVL_controller> registration("LVL_controller");
 
 void LVL_controller::describe(engine::TypeBuilder<LVL_controller>& type) {
     type.field("double_exit", &LVL_controller::double_exit)
+        .field("pause_menu", &LVL_controller::pause_menu_object)
         .field("games_link", &LVL_controller::games_link)
         .field("store_link", &LVL_controller::store_link)
         .op("scene_01", &LVL_controller::scene_01)
@@ -154,7 +155,7 @@ void LVL_controller::m_reload_level() {
 }
 
 void LVL_controller::late_update() {
-    if (engine().input().key_down("Escape")) {
+    if (!pause_menu_object && engine().input().key_down("Escape")) {
         ++click;
         show_double_exit(true);
         start_routine(ClickTime());

@@ -23,6 +23,8 @@ public:
     static inline Flag<bool> restart_level{false};
 
     engine::Object* double_exit = nullptr;
+    // A level's pause menu: where one is set, the back key pauses instead of quitting.
+    engine::Object* pause_menu_object = nullptr;
     int click = 0;
     int count_exit = 0;
     int int_panel1_temp = 0;

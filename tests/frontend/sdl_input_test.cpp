@@ -76,7 +76,7 @@ TEST_F(SdlInputTest, KeysArriveByNameAndGoDownOncePerPress) {
     }
 }
 
-TEST_F(SdlInputTest, SpaceAndTheSouthButtonJumpAndBackIsEscape) {
+TEST_F(SdlInputTest, SpaceAndTheSouthButtonJumpAndBackAndStartAreEscape) {
     send(key_event(SDLK_SPACE, true));
     EXPECT_TRUE(keys().button_down("Jump"));
     send(key_event(SDLK_SPACE, false));
@@ -84,6 +84,10 @@ TEST_F(SdlInputTest, SpaceAndTheSouthButtonJumpAndBackIsEscape) {
     send(pad_event(SDL_CONTROLLER_BUTTON_A, true));
     EXPECT_TRUE(keys().button_down("Jump"));
     send(pad_event(SDL_CONTROLLER_BUTTON_BACK, true));
+    EXPECT_TRUE(keys().key_down("Escape"));
+    send(pad_event(SDL_CONTROLLER_BUTTON_BACK, false));
+    keys().begin_frame();
+    send(pad_event(SDL_CONTROLLER_BUTTON_START, true));
     EXPECT_TRUE(keys().key_down("Escape"));
     input.release_all(keys());
     EXPECT_FALSE(keys().button_held("Jump"));

@@ -33,6 +33,12 @@ TEST_F(Runner, LevelOneCanBeFinishedWithThePlayersControls) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST_F(Runner, PauseMenuRestartPutsTheBearAtTheLastCheckpoint) {
+    const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "pause_restart.txt";
+    const auto run = test::run_game({"--headless", "--scene", "LVL_01", "--input", script.string(), "--data-dir", data()});
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST_F(Runner, FramesSeedAndSavedProgressAcrossRuns) {
     auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "5", "--seed", "9", "--data-dir", data(),
                                "--input", input("wait 2\nclick Canvas/Button claim\nclick Canvas/Button claim\n")});

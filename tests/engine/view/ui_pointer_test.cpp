@@ -2,6 +2,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/core/script.hpp"
+#include "engine/input/input_recorder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
 #include "engine/view/layout.hpp"
@@ -96,6 +97,28 @@ TEST_F(UiPointerTest, ClickRunsOnReleaseInsideTheButtonThatWasPressed) {
         EXPECT_EQ(probe().releases, c.releases) << c.what;
         EXPECT_EQ(probe().clicks, c.clicks) << c.what;
     }
+}
+
+// What a recording hears of the pointer: each use that took effect, by path.
+class HeardUses final : public engine::InputRecorder {
+public:
+    std::vector<std::string> heard;
+    void key(const std::string&, bool) override {}
+    void button(const std::string&, bool) override {}
+    void control(const engine::Object& control, ControlUse use) override {
+        heard.push_back((use == ControlUse::click ? "click " : use == ControlUse::press ? "press " : "release ") +
+                        control.path());
+    }
+};
+
+TEST_F(UiPointerTest, ARecorderHearsTheUsesThatTookEffect) {
+    HeardUses uses;
+    pointer.set_recorder(&uses);
+    tap({600, 340}, {680, 380});
+    tap({600, 340}, {640, 500});
+    tap({-400 + 640, 360}, {-400 + 640, 360});
+    EXPECT_EQ(uses.heard, (std::vector<std::string>{"press Canvas/Go", "release Canvas/Go", "click Canvas/Go",
+                                                    "press Canvas/Go", "release Canvas/Go"}));
 }
 
 TEST_F(UiPointerTest, PanelsInFrontAndSwitchedOffButtonsTakeThePressThemselves) {

@@ -1,0 +1,58 @@
+#include "app/replay.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/store/store.hpp"
+
+#include <charconv>
+#include <cinttypes>
+#include <cstdio>
+
+namespace {
+
+std::string exact(float f) {
+    char buf[32];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+    return std::string(buf, ec == std::errc() ? end : buf);
+}
+
+// FNV-1a, 64 bits: the same text gives the same digest on every machine.
+std::uint64_t digest(const std::string& text) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+std::chrono::system_clock::time_point ReplayClock::now() const {
+    const auto since = std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::duration<double>(m_time.unscaled_since_start));
+    return std::chrono::system_clock::time_point(std::chrono::seconds(m_start.clock_seconds)) + since;
+}
+
+std::chrono::minutes ReplayClock::utc_offset(std::chrono::system_clock::time_point) const {
+    return std::chrono::minutes(m_start.utc_offset_minutes);
+}
+
+std::string final_state(engine::Engine& engine) {
+    const engine::Scene* scene = engine.scene();
+    const engine::Object* player = scene ? scene->find("Player") : nullptr;
+    std::string player_at = "none";
+    if (player) {
+        const engine::Vec3 p = player->transform().position();
+        player_at = exact(p.x) + " " + exact(p.y) + " " + exact(p.z);
+    }
+    std::string state = "scene " + (scene ? scene->name() : std::string("(none)")) + "\nplayer " + player_at + "\n";
+    for (const auto& [key, value] : engine.store().entries()) {
+        if (const auto* i = std::get_if<std::int32_t>(&value)) state += "int " + key + " " + std::to_string(*i) + "\n";
+        else if (const auto* f = std::get_if<float>(&value)) state += "float " + key + " " + exact(*f) + "\n";
+        else state += "text " + key + " " + std::get<std::string>(value) + "\n";
+    }
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016" PRIx64, digest(state));
+    return "final scene: " + (scene ? scene->name() : std::string("(none)")) + "\nfinal player: " + player_at +
+           "\nfinal digest: " + hex + "\n";
+}
