@@ -211,6 +211,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> touches;
     // Ids of the dynamic bodies asleep after the last step.
     std::vector<unsigned> sleeping;
+    // Bullet's broad phase grows its trees one insertion at a time and barely
+    // tidies them, so a freshly built scene queries slowly: once enough new
+    // shapes have settled into its tree of resting shapes, it is rebuilt.
+    std::size_t added_since_rebalance = 0;
+    int steps_until_rebalance = -1;
 
     Entry* find(unsigned id) const {
         auto it = std::lower_bound(entries.begin(), entries.end(), id,
@@ -289,6 +294,7 @@ struct PhysicsWorld::Impl {
         made->carrier = carrier;
         e = made.get();
         entries.push_back(std::move(made));
+        ++added_since_rebalance;
         by_component[&key] = e;
         rebuild(*e);
     }
@@ -550,6 +556,17 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A quarter of the tree new keeps the cost of rebuilding a small share of
+    // the inserts; a scene just built is all new.
+    void rebalance_when_settled() {
+        if (added_since_rebalance > 0 && added_since_rebalance * 4 >= entries.size()) {
+            added_since_rebalance = 0;
+            // New proxies move to the resting tree this many steps after they came.
+            steps_until_rebalance = btDbvtBroadphase::STAGECOUNT;
+        }
+        if (steps_until_rebalance >= 0 && steps_until_rebalance-- == 0) broadphase.optimize();
+    }
+
     void note_sleeping() {
         sleeping.clear();
         for (auto& e : entries)
@@ -703,6 +720,7 @@ void PhysicsWorld::fixed_step(float dt) {
     im.refresh();
 
     im.world.stepSimulation(dt, 0);
+    im.rebalance_when_settled();
     // Only a step puts bodies to sleep, so this list holds until the next one.
     im.note_sleeping();
 
