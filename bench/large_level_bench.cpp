@@ -2,8 +2,9 @@
 // costs that grow with placed objects show. The bench writes it from LVL_01's
 // own file into a scratch asset folder that shares the game's prefabs.
 // Goals: a frame with the player running <= 25 us; the load of the whole
-// level, file to first frame's objects, <= 12 ms. Peak memory of the headless
-// run is reported beside the frame.
+// level, file to first frame's objects, <= 12 ms; the motor's two queries cost
+// what they cost in LVL_01. Peak memory of the headless run is reported beside
+// the frame.
 #include "bench/bench_game.hpp"
 #include "bench/timings.hpp"
 #include "engine/core/engine.hpp"
@@ -129,6 +130,26 @@ void LargeLevelFrameWhileRunning(benchmark::State& state) {
     state.counters["peak_MB"] = peak_memory_mb();
 }
 BENCHMARK(LargeLevelFrameWhileRunning)->Unit(benchmark::kMicrosecond);
+
+// The player motor's ground ray and headroom cast, from where the bear stands.
+void LargeLevelMotorQueries(benchmark::State& state) {
+    const LargeLevel& level = large_level();
+    if (level.dir.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    bench::Game g(level.dir);
+    if (!load(g, state)) return;
+    for (int i = 0; i < 30; ++i) g.eng->frame(1.0f / 60.0f);
+    engine::PhysicsWorld& world = *engine::physics_world(*g.eng->scene());
+    const engine::Vec3 p = g.eng->scene()->find("Player")->transform().position();
+    engine::RaycastHit hit;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(world.raycast(p + engine::Vec3(0, 0.1f, 0), {0, -1, 0}, 0.3f, hit));
+        benchmark::DoNotOptimize(world.sphere_cast(p + engine::Vec3(0, 0.15f, 0), 0.15f, {0, 1, 0}, 1.65f, hit));
+    }
+}
+BENCHMARK(LargeLevelMotorQueries);
 
 void LoadLargeLevel(benchmark::State& state) {
     const LargeLevel& level = large_level();

@@ -4,6 +4,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -12,15 +14,15 @@ const Transform* parent_transform(const Object& o) { return o.parent() ? &o.pare
 
 void Transform::set_local_position(const Vec3& p) {
     m_local_position = p;
-    ++m_revision;
+    changed();
 }
 void Transform::set_local_rotation(const Quat& q) {
     m_local_rotation = glm::normalize(q);
-    ++m_revision;
+    changed();
 }
 void Transform::set_local_scale(const Vec3& s) {
     m_local_scale = s;
-    ++m_revision;
+    changed();
 }
 
 Vec3 Transform::position() const {
@@ -86,8 +88,23 @@ glm::mat4 Transform::world_matrix() const {
 }
 
 unsigned long long Transform::revision() const {
-    const Transform* p = parent_transform(m_owner);
-    return p ? m_revision + p->revision() : m_revision;
+    if (m_revision_stale) {
+        const Transform* p = parent_transform(m_owner);
+        m_revision = p ? std::max(m_stamp, p->revision()) : m_stamp;
+        m_revision_stale = false;
+    }
+    return m_revision;
+}
+
+void Transform::changed() {
+    m_stamp = ++s_last_stamp;
+    mark_stale();
+}
+
+void Transform::mark_stale() const {
+    if (m_revision_stale) return;
+    m_revision_stale = true;
+    for (const auto& child : m_owner.children()) child->transform().mark_stale();
 }
 
 } // namespace engine

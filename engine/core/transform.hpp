@@ -48,16 +48,27 @@ public:
     glm::mat4 local_matrix() const;
     glm::mat4 world_matrix() const;
 
-    // Bumped on every change to this transform or any ancestor's, so bodies
-    // following their object can tell it was moved.
+    // A new value after every change to this transform or an ancestor's (a
+    // new parent included), never one seen before, so bodies following their
+    // object can tell it was moved. Cheap to read every step: a change marks
+    // the subtree stale and the next read looks up the chain once.
     unsigned long long revision() const;
 
 private:
+    void changed();
+    void mark_stale() const;
+
+    // The last stamp handed out, shared by all transforms so values never repeat.
+    static inline unsigned long long s_last_stamp = 0;
+
     Object& m_owner;
     Vec3 m_local_position{0.0f};
     Quat m_local_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 m_local_scale{1.0f};
-    unsigned long long m_revision = 0;
+    unsigned long long m_stamp = 0;
+    mutable unsigned long long m_revision = 0;
+    // Stale implies every descendant is stale too: a read clears its ancestors first.
+    mutable bool m_revision_stale = true;
 };
 
 } // namespace engine

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -211,6 +212,11 @@ struct PhysicsWorld::Impl {
     std::vector<std::uint64_t> touches;
     // Ids of the dynamic bodies asleep after the last step.
     std::vector<unsigned> sleeping;
+    // Bullet's broad phase grows its trees one insertion at a time and barely
+    // tidies them, so a freshly built scene queries slowly: once enough new
+    // shapes have settled into its tree of resting shapes, it is rebuilt.
+    std::size_t added_since_rebalance = 0;
+    int steps_until_rebalance = -1;
 
     Entry* find(unsigned id) const {
         auto it = std::lower_bound(entries.begin(), entries.end(), id,
@@ -289,6 +295,7 @@ struct PhysicsWorld::Impl {
         made->carrier = carrier;
         e = made.get();
         entries.push_back(std::move(made));
+        ++added_since_rebalance;
         by_component[&key] = e;
         rebuild(*e);
     }
@@ -550,6 +557,17 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A quarter of the tree new keeps the cost of rebuilding a small share of
+    // the inserts; a scene just built is all new.
+    void rebalance_when_settled() {
+        if (added_since_rebalance > 0 && added_since_rebalance * 4 >= entries.size()) {
+            added_since_rebalance = 0;
+            // New proxies move to the resting tree this many steps after they came.
+            steps_until_rebalance = btDbvtBroadphase::STAGECOUNT;
+        }
+        if (steps_until_rebalance >= 0 && steps_until_rebalance-- == 0) broadphase.optimize();
+    }
+
     void note_sleeping() {
         sleeping.clear();
         for (auto& e : entries)
@@ -634,6 +652,36 @@ struct PhysicsWorld::Impl {
         return !contains(*e, origin, radius);
     }
 
+    // The closest accepted hit of a ray (radius 0) or a sphere sweep.
+    template <class Base, class Result>
+    struct ClosestHit final : Base {
+        ClosestHit(const Impl& i, unsigned m, bool t, const btVector3& o, btScalar r)
+            : im(i), mask(m), triggers(t), origin(o), radius(r) {}
+        const Impl& im;
+        unsigned mask;
+        bool triggers;
+        btVector3 origin;
+        btScalar radius;
+        const btCollisionObject* object = nullptr;
+        btVector3 point{0, 0, 0};  // sweeps only: a ray's point follows from its fraction
+        btVector3 normal{0, 0, 0};
+
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return im.accepts(proxy, mask, triggers, origin, radius);
+        }
+        btScalar addSingleResult(Result& r, bool world_normal) override {
+            this->m_closestHitFraction = r.m_hitFraction;
+            if constexpr (std::is_same_v<Result, btCollisionWorld::LocalRayResult>) {
+                object = r.m_collisionObject;
+            } else {
+                object = r.m_hitCollisionObject;
+                point = r.m_hitPointLocal;
+            }
+            normal = world_normal ? r.m_hitNormalLocal : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    };
+
     bool fill(RaycastHit& hit, const btCollisionObject* co, const btVector3& point, btVector3 normal,
               const btVector3& dir, float distance) const {
         const Entry* e = find(static_cast<unsigned>(co->getUserIndex()));
@@ -647,6 +695,41 @@ struct PhysicsWorld::Impl {
     }
 
     // --- events --------------------------------------------------------------
+
+    // An object that hears of another: the shapes of one object meet the other
+    // as one.
+    using Heard = std::pair<const Object*, const Object*>;
+
+    // Calls `f(target, other)` for each object that hears of the shape pair
+    // `key`: each side's own object, and the body that carries it. Looked up
+    // again before every call: a handler may have removed either side.
+    template <class F>
+    void for_each_hearer(std::uint64_t key, F&& f) const {
+        const unsigned ids[2] = {key_low(key), key_high(key)};
+        for (int side = 0; side < 2; ++side) {
+            for (int to_carrier = 0; to_carrier < 2; ++to_carrier) {
+                const Entry* self = find(ids[side]);
+                const Entry* other = find(ids[1 - side]);
+                if (!self || !other) return;
+                Object* target = &self->owner();
+                if (to_carrier) {
+                    if (self->kind != Kind::Carried || !self->carrier) continue;
+                    target = &self->carrier->object();
+                }
+                f(*target, other->owner());
+            }
+        }
+    }
+
+    // Sorted, for the pairs of live entries among `pairs`.
+    std::vector<Heard> heard(const std::vector<std::uint64_t>& pairs) const {
+        std::vector<Heard> out;
+        for (std::uint64_t k : pairs)
+            for_each_hearer(k, [&](const Object& t, const Object& o) { out.emplace_back(&t, &o); });
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
 
     void collect(std::vector<std::uint64_t>& now_overlapping, std::vector<std::uint64_t>& now_touching) const {
         const int n = dispatcher.getNumManifolds();
@@ -703,6 +786,7 @@ void PhysicsWorld::fixed_step(float dt) {
     im.refresh();
 
     im.world.stepSimulation(dt, 0);
+    im.rebalance_when_settled();
     // Only a step puts bodies to sleep, so this list holds until the next one.
     im.note_sleeping();
 
@@ -728,6 +812,9 @@ void PhysicsWorld::fixed_step(float dt) {
                         std::back_inserter(enters));
     std::set_difference(touching.begin(), touching.end(), im.touches.begin(), im.touches.end(),
                         std::back_inserter(contacts));
+    // Who already heard, and who still should: taken before any handler runs.
+    const std::vector<Impl::Heard> overlapped = im.heard(im.overlaps), overlapping_now = im.heard(overlapping),
+                                   touched = im.heard(im.touches);
     im.overlaps = std::move(overlapping);
     im.touches = std::move(touching);
 
@@ -743,6 +830,11 @@ void PhysicsWorld::fixed_step(float dt) {
     std::vector<Sent> sent;
     auto deliver = [&](Event kind, Object& target, Object& other) {
         if (&target == &other || !alive(target) || !alive(other)) return;
+        const std::vector<Impl::Heard>& still = kind == Event::TriggerEnter   ? overlapped
+                                                : kind == Event::TriggerExit ? overlapping_now
+                                                                             : touched;
+        if (std::binary_search(still.begin(), still.end(), Impl::Heard{&target, &other})) return;
+        // Two shapes of one object that meet the other in the same step.
         const Sent s{kind, &target, &other};
         if (std::find(sent.begin(), sent.end(), s) != sent.end()) return;
         sent.push_back(s);
@@ -752,26 +844,10 @@ void PhysicsWorld::fixed_step(float dt) {
         case Event::ContactEnter: m_scene.send_contact_enter(target, other); break;
         }
     };
-    // Looked up again before every delivery: a handler may have removed either side.
-    auto deliver_pair = [&](Event kind, std::uint64_t key) {
-        const unsigned ids[2] = {key_low(key), key_high(key)};
-        for (int side = 0; side < 2; ++side) {
-            for (int to_carrier = 0; to_carrier < 2; ++to_carrier) {
-                Impl::Entry* self = im.find(ids[side]);
-                Impl::Entry* other = im.find(ids[1 - side]);
-                if (!self || !other) return;
-                Object* target = &self->owner();
-                if (to_carrier) {
-                    if (self->kind != Impl::Kind::Carried || !self->carrier) continue;
-                    target = &self->carrier->object();
-                }
-                deliver(kind, *target, other->owner());
-            }
-        }
-    };
-    for (std::uint64_t k : exits) deliver_pair(Event::TriggerExit, k);
-    for (std::uint64_t k : enters) deliver_pair(Event::TriggerEnter, k);
-    for (std::uint64_t k : contacts) deliver_pair(Event::ContactEnter, k);
+    for (std::uint64_t k : exits) im.for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::TriggerExit, t, o); });
+    for (std::uint64_t k : enters) im.for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::TriggerEnter, t, o); });
+    for (std::uint64_t k : contacts)
+        im.for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::ContactEnter, t, o); });
 }
 
 bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float max_distance, RaycastHit& hit,
@@ -783,32 +859,13 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float max_distan
     const btVector3 unit = to_bt(dir / len);
     const btVector3 to = from + unit * max_distance;
 
-    struct Callback final : btCollisionWorld::RayResultCallback {
-        const Impl* im;
-        unsigned mask;
-        bool triggers;
-        btVector3 origin;
-        btVector3 normal{0, 0, 0};
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return im->accepts(proxy, mask, triggers, origin, 0);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool world_normal) override {
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            normal = world_normal ? r.m_hitNormalLocal
-                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } cb;
-    cb.im = m_impl.get();
-    cb.mask = layer_mask;
-    cb.triggers = hit_triggers;
-    cb.origin = from;
+    Impl::ClosestHit<btCollisionWorld::RayResultCallback, btCollisionWorld::LocalRayResult> cb(*m_impl, layer_mask,
+                                                                                            hit_triggers, from, 0);
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
+    if (!cb.object) return false;
     const btScalar d = cb.m_closestHitFraction * max_distance;
-    return m_impl->fill(hit, cb.m_collisionObject, from + unit * d, cb.normal, unit, d);
+    return m_impl->fill(hit, cb.object, from + unit * d, cb.normal, unit, d);
 }
 
 bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir, float max_distance,
@@ -821,32 +878,8 @@ bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir
     const btVector3 from = to_bt(origin);
     const btVector3 unit = to_bt(dir / len);
 
-    struct Callback final : btCollisionWorld::ConvexResultCallback {
-        const Impl* im;
-        unsigned mask;
-        bool triggers;
-        btVector3 origin;
-        btScalar radius;
-        const btCollisionObject* object = nullptr;
-        btVector3 point{0, 0, 0};
-        btVector3 normal{0, 0, 0};
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return im->accepts(proxy, mask, triggers, origin, radius);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool world_normal) override {
-            m_closestHitFraction = r.m_hitFraction;
-            object = r.m_hitCollisionObject;
-            point = r.m_hitPointLocal;
-            normal = world_normal ? r.m_hitNormalLocal
-                                  : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } cb;
-    cb.im = m_impl.get();
-    cb.mask = layer_mask;
-    cb.triggers = hit_triggers;
-    cb.origin = from;
-    cb.radius = radius;
+    Impl::ClosestHit<btCollisionWorld::ConvexResultCallback, btCollisionWorld::LocalConvexResult> cb(
+        *m_impl, layer_mask, hit_triggers, from, radius);
     const btSphereShape sphere(radius);
     const btTransform start(btQuaternion::getIdentity(), from);
     const btTransform end(btQuaternion::getIdentity(), from + unit * max_distance);

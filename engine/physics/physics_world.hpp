@@ -25,7 +25,10 @@ struct RaycastHit {
 // Events: a trigger enter when two shapes (one of them a trigger) first
 // overlap, a trigger exit when they stop overlapping, a contact enter when two
 // solid shapes first touch. Each goes to both objects, once per pair and
-// step, in the order the colliders were added. A collider that is deactivated
+// step, in the order the colliders were added. An object hears of another as
+// one, whatever number of its shapes (its own, or those its body carries) meet
+// the other's: one enter when the first starts, one exit when the last ends,
+// however many steps apart they come. A collider that is deactivated
 // or destroyed drops its pairs without an exit; if it comes back inside a
 // trigger, that trigger reports a fresh enter. Trigger and contact events need
 // a body (dynamic or kinematic) on at least one side.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 TEST(Transform, AxesDirectionsAndParents) {
@@ -68,6 +70,37 @@ TEST(Transform, ParentingKeepsTheWorldPlaceUnderTurnedAndScaledParents) {
         EXPECT_LT(glm::angle(glm::inverse(ridden) * bear.transform().rotation()), 1e-3f) << c.name;
         EXPECT_TRUE(near(bear.transform().lossy_scale(), engine::Vec3(1.0f))) << c.name;
     }
+}
+
+// What bodies following an object rely on: any change up the chain, or a new
+// parent, gives a value never seen before; nothing else changes it.
+TEST(Transform, RevisionChangesWithTheChainAndNewParents) {
+    test::Harness h;
+    h.load_text(R"({"objects":[{"name":"a","children":[{"name":"b","children":[{"name":"c"}]}]},
+                               {"name":"p","position":[1,0,0]},{"name":"q","position":[2,0,0]}]})");
+    const engine::Transform& a = h.object("a").transform();
+    const engine::Transform& c = h.object("a/b/c").transform();
+    std::set<unsigned long long> seen{c.revision()};
+    auto fresh = [&] { return seen.insert(c.revision()).second; };
+
+    h.object("a").transform().set_local_position({1, 0, 0});
+    EXPECT_TRUE(fresh()) << "grandparent moved";
+    EXPECT_FALSE(fresh()) << "read again without a change";
+    h.object("a/b").transform().set_local_scale({2, 2, 2});
+    EXPECT_TRUE(fresh()) << "parent scaled";
+    const auto a_before = a.revision();
+    h.object("a/b/c").transform().set_local_rotation(engine::from_euler({0, 30, 0}));
+    EXPECT_TRUE(fresh()) << "itself rotated";
+    EXPECT_EQ(a.revision(), a_before) << "a child's change leaves its ancestors alone";
+
+    // p has changed once more than q: a count of changes up the chain would
+    // give the same value under both.
+    engine::Object& c_object = h.object("a/b/c");
+    h.object("p").transform().set_local_position({1, 1, 0});
+    c_object.set_parent(&h.object("p"), false);
+    EXPECT_TRUE(fresh()) << "new parent";
+    c_object.set_parent(&h.object("q"), false);
+    EXPECT_TRUE(fresh()) << "another parent with fewer changes";
 }
 
 } // namespace

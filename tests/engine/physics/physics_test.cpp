@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -458,6 +459,40 @@ TEST_F(PhysicsTest, ChildTriggerOfABodyReportsToItselfAndTheBody) {
     // The hand reaches the ledge, the bear's own capsule passes under it.
     EXPECT_EQ(take(), (Lines{"ledge enter hand", "hand enter ledge", "bear enter ledge"}));
 }
+
+// A bear's capsule and the trigger it carries ahead of it cross a volume: the
+// bear hears one enter and one exit, whether its two shapes enter in the same
+// step or steps apart; each shape's own object hears of its own.
+class TwoShapesOfOneBody : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TwoShapesOfOneBody, BodyHearsOneEnterAndOneExit) {
+    const float hand_ahead = GetParam();  // how far the hand reaches past the capsule's front
+    h.load_text(scene({
+        R"({"name":"zone","position":[3,0,0],"components":[{"type":"BoxCollider","size":[1,4,4],"is_trigger":true},{"type":"Probe"}]})",
+        R"({"name":"bear","position":[0,0,0],"components":[{"type":"Rigidbody","use_gravity":false},
+            {"type":"CapsuleCollider","height":1,"radius":0.3,"center":[0,0.5,0]},{"type":"Probe"}],
+           "children":[{"name":"hand","position":[)" + std::to_string(0.1f + hand_ahead) + R"(,0.5,0],"components":[
+            {"type":"SphereCollider","radius":0.2,"is_trigger":true},{"type":"Probe"}]}]})"}));
+    h.object("bear").get<engine::Rigidbody>()->set_velocity({2, 0, 0});
+    steps(150);
+    ASSERT_GT(h.object("bear").transform().position().x, 4.5f);
+    const Lines lines = take();
+    auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
+    for (const char* line : {"bear enter zone", "bear exit zone", "hand enter zone", "hand exit zone", "zone enter bear",
+                             "zone exit bear", "zone enter hand", "zone exit hand"})
+        EXPECT_EQ(count(line), 1) << line;
+    EXPECT_EQ(lines.size(), 8u);
+    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    EXPECT_LT(at("bear enter zone"), at("bear exit zone"));
+    EXPECT_LT(at("hand exit zone"), at("bear exit zone")) << "the exit waits for the last shape to leave";
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, TwoShapesOfOneBody, ::testing::Values(0.0f, 0.08f, 0.5f),
+                         [](const auto& info) {
+                             return info.param == 0.0f ? std::string("SameStep")
+                                                       : info.param < 0.1f ? std::string("TwoStepsApart")
+                                                                           : std::string("FarApart");
+                         });
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirRules) {
     h.load_text(scene({R"({"name":"crate","components":[
