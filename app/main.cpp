@@ -1,6 +1,7 @@
 #include "app/headless_run.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
+#include "app/overview.hpp"
 #include "app/platform.hpp"
 #include "app/recorder.hpp"
 #include "app/replay.hpp"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     if (clock) engine.set_clock(&*clock);
 
     const int status = !engine.load_scene_now(options.scene) ? 1
+                       : !options.overview.empty() ? run_overview(options, engine)
                        : options.headless ? run_headless(options, engine, script)
                                           : run_windowed(options, engine, script, recorder ? &*recorder : nullptr);
     engine.input().set_recorder(nullptr);

@@ -42,6 +42,8 @@ std::string usage_text() {
            "  --seed S            seed of the random source (default 1)\n"
            "  --site URL          the maker's web site for downloaded pictures (http:// or https://)\n"
            "  --screenshot FILE   write a PNG of frame N (with --frames) and exit; needs a window\n"
+           "  --overview FILE     write a PNG of the whole --scene seen from the side, with its\n"
+           "                      checkpoints, finish and hazards marked, and exit; needs a window\n"
            "  --size WxH          window size (default 1280x720)\n"
            "  --no-vsync          do not wait for the display between frames\n"
            "  --help              show this text\n"
@@ -52,6 +54,7 @@ std::string usage_text() {
 bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error) {
     help = false;
     bool own_start = false;  // a scene or seed of the command line's own
+    bool own_scene = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& v) {
@@ -75,6 +78,7 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             if (!value(v)) return false;
             out.scene = v;
             own_start = true;
+            own_scene = true;
         } else if (arg == "--frames") {
             if (!value(v)) return false;
             long n = 0;
@@ -115,6 +119,9 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;
+        } else if (arg == "--overview") {
+            if (!value(v)) return false;
+            out.overview = v;
         } else if (arg == "--size") {
             if (!value(v)) return false;
             if (!parse_size(v, out.width, out.height)) {
@@ -135,6 +142,18 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
         error = "--replay brings its own scene, seed, input and fresh saved progress: it cannot be used with "
                 "--input, --record, --data-dir, --scene or --seed";
         return false;
+    }
+    if (!out.overview.empty()) {
+        if (out.headless || out.frames || !out.input_file.empty() || !out.record_file.empty() ||
+            !out.replay_file.empty() || !out.screenshot.empty()) {
+            error = "--overview draws the level as it loads, in a window: it cannot be used with --headless, "
+                    "--frames, --input, --record, --replay or --screenshot";
+            return false;
+        }
+        if (!own_scene) {
+            error = "--overview needs the level to draw: add --scene NAME";
+            return false;
+        }
     }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a window: it cannot be used with --headless";

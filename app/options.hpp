@@ -17,6 +17,8 @@ struct RunOptions {
     std::string asset_dir;
     std::uint32_t seed = 1;
     std::string screenshot;
+    // Where the side view of the whole --scene goes, as a PNG.
+    std::string overview;
     // The maker's web site, when not the game's own (http or https).
     std::string site;
     bool no_vsync = false;

@@ -40,11 +40,15 @@ void delete_buffer(GLuint id);
 void delete_vertex_array(GLuint id);
 void delete_texture(GLuint id);
 void delete_program(GLuint id);
+void delete_framebuffer(GLuint id);
+void delete_renderbuffer(GLuint id);
 
 using GlBuffer = GlName<delete_buffer>;
 using GlVertexArray = GlName<delete_vertex_array>;
 using GlTexture = GlName<delete_texture>;
 using GlProgram = GlName<delete_program>;
+using GlFramebuffer = GlName<delete_framebuffer>;
+using GlRenderbuffer = GlName<delete_renderbuffer>;
 
 // Compiles and links a vertex and fragment shader; on failure returns an
 // empty program and the driver's message in `error`.

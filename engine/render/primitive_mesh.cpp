@@ -172,4 +172,11 @@ MeshData make_primitive(Primitive kind) {
     return box();
 }
 
+void primitive_bounds(Primitive kind, Vec3& lo, Vec3& hi) {
+    lo = Vec3(-0.5f);
+    hi = Vec3(0.5f);
+    if (kind == Primitive::Capsule) lo.y = -1.0f, hi.y = 1.0f;
+    if (kind == Primitive::Plane) lo.y = hi.y = 0.0f;
+}
+
 } // namespace engine

@@ -23,5 +23,7 @@ struct MeshData {
 
 // The shapes at the sizes MeshRenderer documents.
 MeshData make_primitive(Primitive kind);
+// The box a shape fills at scale 1.
+void primitive_bounds(Primitive kind, Vec3& lo, Vec3& hi);
 
 } // namespace engine

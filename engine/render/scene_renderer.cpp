@@ -83,14 +83,6 @@ out vec4 frag;
 void main() { frag = mix(u_horizon, u_top, smoothstep(0.0, 1.0, v_height)); }
 )";
 
-// Local bounds of each primitive at scale 1.
-void local_bounds(Primitive kind, Vec3& lo, Vec3& hi) {
-    lo = Vec3(-0.5f);
-    hi = Vec3(0.5f);
-    if (kind == Primitive::Capsule) lo.y = -1.0f, hi.y = 1.0f;
-    if (kind == Primitive::Plane) lo.y = hi.y = 0.0f;
-}
-
 bool outside_frustum(const glm::mat4& m, const Vec3& lo, const Vec3& hi) {
     for (int i = 0; i < 6; ++i) {
         const int row = i / 2;
@@ -174,7 +166,7 @@ void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& 
             const Primitive kind = mr->primitive;
             Item item{&o, mr, kind, world, Vec3(1e30f), Vec3(-1e30f), 0, 0.0f};
             Vec3 lo, hi;
-            local_bounds(kind, lo, hi);
+            primitive_bounds(kind, lo, hi);
             for (int i = 0; i < 8; ++i) {
                 const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
                 const Vec3 w(world * Vec4(corner, 1.0f));
@@ -278,25 +270,18 @@ void SceneRenderer::draw_shadows() {
 }
 
 void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
-    m_draw_calls = 0;
-    m_items.clear();
-    glViewport(0, 0, size.x, size.y);
     const Camera* camera = scene ? scene->main_camera() : nullptr;
-    // Without a camera there is no world to show: the background colour alone.
-    const Vec4 plain = Camera().background;
-    glClearColor(plain.r, plain.g, plain.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || size.x <= 0 || size.y <= 0) return;
-    draw_sky(camera->background, camera->horizon);
-
-    Lighting light{k_default_to_light, Vec3(1.0f, 0.97f, 0.9f), Vec3(0.42f, 0.45f, 0.52f)};
-    bool light_found = false;
-    for (const auto& root : scene->roots()) collect(*root, glm::mat4(1.0f), light, light_found);
-
+    if (!camera || size.x <= 0 || size.y <= 0) {
+        // Without a camera there is no world to show: the background colour alone.
+        m_draw_calls = 0;
+        glViewport(0, 0, std::max(size.x, 0), std::max(size.y, 0));
+        const Vec4 plain = Camera().background;
+        glClearColor(plain.r, plain.g, plain.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     const Transform& eye = camera->object().transform();
-    const Vec3 eye_at = eye.position();
-    const Vec3 eye_forward = eye.forward();
-    const glm::mat4 camera_world = glm::translate(glm::mat4(1.0f), eye_at) * glm::mat4_cast(eye.rotation());
+    const glm::mat4 camera_world = glm::translate(glm::mat4(1.0f), eye.position()) * glm::mat4_cast(eye.rotation());
     // The engine's camera looks along its +z with +x to the right; GL's looks
     // along -z, so the view flips z (and with it the triangles' winding).
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera_world);
@@ -304,7 +289,23 @@ void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect,
                                             std::max(camera->near_plane, 0.001f),
                                             std::max(camera->far_plane, camera->near_plane + 0.01f));
-    const glm::mat4 view_proj = proj * view;
+    draw(*scene, size, SceneView{proj * view, eye.position(), eye.forward(), camera->background, camera->horizon});
+}
+
+void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& sight) {
+    m_draw_calls = 0;
+    m_items.clear();
+    glViewport(0, 0, size.x, size.y);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    draw_sky(sight.sky_top, sight.sky_horizon);
+
+    Lighting light{k_default_to_light, Vec3(1.0f, 0.97f, 0.9f), Vec3(0.42f, 0.45f, 0.52f)};
+    bool light_found = false;
+    for (const auto& root : scene.roots()) collect(*root, glm::mat4(1.0f), light, light_found);
+
+    const glm::mat4& view_proj = sight.view_proj;
+    const Vec3 eye_at = sight.eye;
+    const Vec3 eye_forward = sight.forward;
 
     std::erase_if(m_items, [&](const Item& i) { return outside_frustum(view_proj, i.box_min, i.box_max); });
     for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);

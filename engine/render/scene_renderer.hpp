@@ -15,6 +15,15 @@ class Scene;
 class Object;
 class MeshRenderer;
 
+// Where a pass looks from and the sky behind what it sees.
+struct SceneView {
+    glm::mat4 view_proj{1.0f};
+    Vec3 eye{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    Vec4 sky_top{0.0f};
+    Vec4 sky_horizon{0.0f};
+};
+
 // The 3D pass: sky gradient, the mesh renderers of every active object seen
 // by the scene's main camera, lit by the scene's light, with soft round
 // shadows under the meshes that cast them.
@@ -22,7 +31,9 @@ class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures) : m_textures(textures) {}
     bool init(std::string& error);
+    // Through the scene's main camera into the bound framebuffer.
     void draw(const Scene* scene, glm::ivec2 size);
+    void draw(const Scene& scene, glm::ivec2 size, const SceneView& view);
     int draw_calls() const { return m_draw_calls; }
 
 private:

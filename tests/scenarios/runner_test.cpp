@@ -85,6 +85,11 @@ TEST_F(Runner, BadArgumentsAndInputFilesExitWithTwo) {
          ":2: set-int needs a whole number from -2147483648 to 2147483647"},
         {{"--headless", "--input", input("\"\" 1\n")}, ":1: unknown command \"\""},
         {{"--headless", "--screenshot", (m_dir / "shot.png").string()}, "--screenshot needs a window"},
+        {{"--overview", (m_dir / "o.png").string()}, "--overview needs the level to draw: add --scene NAME"},
+        {{"--overview", (m_dir / "o.png").string(), "--scene", "LVL_01", "--headless"},
+         "--overview draws the level as it loads, in a window"},
+        {{"--scene", "LVL_01", "--frames", "5", "--overview", (m_dir / "o.png").string()}, "cannot be used with"},
+        {{"--scene", "LVL_01", "--overview"}, "--overview needs a value"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"--data-dir", data()};
