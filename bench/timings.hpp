@@ -6,12 +6,15 @@
 #include <chrono>
 #include <cstddef>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace bench {
 
 // Wall time of each iteration, for the tail a mean hides: one stall in a
-// thousand frames is a dropped frame a player sees.
+// thousand frames is a dropped frame a player sees. The thread's own CPU time
+// of the slowest iteration is reported beside it: a wall max far above its
+// CPU time is a stall of the machine (another process, the host), not ours.
 class Timings {
 public:
     using Clock = std::chrono::steady_clock;
@@ -19,8 +22,17 @@ public:
 
     explicit Timings(Unit unit = Unit::Microseconds) : m_unit(unit) {}
 
-    void start() { m_start = Clock::now(); }
-    void stop() { m_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - m_start).count()); }
+    void start() {
+        m_start = Clock::now();
+        m_cpu_start = thread_cpu_us();
+    }
+    // Both clocks are read before the sample is stored: the vector's own
+    // growth must not show as a slow frame.
+    void stop() {
+        const auto wall = Clock::now() - m_start;
+        m_cpu_max = std::max(m_cpu_max, thread_cpu_us() - m_cpu_start);
+        m_us.push_back(std::chrono::duration<double, std::micro>(wall).count());
+    }
 
     // Median, p99 and max, as counters beside the mean.
     void report(benchmark::State& state) {
@@ -34,11 +46,20 @@ public:
         state.counters["p50" + suffix] = at(0.5);
         state.counters["p99" + suffix] = at(0.99);
         state.counters["max" + suffix] = at(1.0);
+        state.counters["max_cpu" + suffix] = m_cpu_max / (ms ? 1000.0 : 1.0);
     }
 
 private:
+    static double thread_cpu_us() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+    }
+
     Unit m_unit;
     Clock::time_point m_start;
+    double m_cpu_start = 0.0;
+    double m_cpu_max = 0.0;
     std::vector<double> m_us;
 };
 
