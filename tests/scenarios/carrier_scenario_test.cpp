@@ -33,4 +33,13 @@ TEST_F(CarrierRun, RugsOfLevelFiveFlyOutAndOnTheNextVisitBack) {
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
+// With the rug at the far end the level is no dead end: a double jump climbs
+// past the shelf.
+TEST_F(CarrierRun, LevelFiveWithTheRugAwayIsClimbedByADoubleJump) {
+    auto result = run("LVL_05", "lvl05_rug_out.txt");
+    ASSERT_EQ(result.status, 0) << result.output;
+    result = run("LVL_05", "lvl05_double_jump_up.txt");
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
 } // namespace
