@@ -12,7 +12,7 @@ namespace {
 using engine::Vec3;
 
 // LVL_02 holds a stairs set-up at the start, a wall with an edge to grab
-// past the death zone, and the sword controls once the sword is bought.
+// past the fire, and the sword controls once the sword is bought.
 class LevelTwo : public ::testing::Test {
 protected:
     void load() {
