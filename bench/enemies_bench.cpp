@@ -15,9 +15,9 @@ namespace {
 constexpr float k_frame = 1.0f / 60.0f;
 
 // Every three seconds the bear stands somewhere else: by the ninja's first
-// station, in the second gun's zone, on the trident's plate; kept alive.
+// station, in the first gun's zone, on the trident's plate; kept alive.
 void visit(engine::Engine& eng, long frame) {
-    constexpr std::array<float, 3> k_stops = {15.0f, 30.0f, 44.0f};
+    constexpr std::array<float, 3> k_stops = {64.5f, 14.0f, 54.0f};
     if (frame % 180 != 0) return;
     engine::Object* bear = eng.scene()->find("Player");
     if (!bear) return;
