@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/scene_ref.hpp"
+#include "game/world/follow_camera.hpp"
 
 #include <string>
 
@@ -22,10 +23,7 @@ void Camera_follow_dumper::describe(engine::TypeBuilder<Camera_follow_dumper>& t
 }
 
 void Camera_follow_dumper::start() {
-    // Unset references are named once here; the frames after skip quietly.
-    const bool bear = has_ref(*this, Target_bears_real, "Target_bears_real");
-    const bool cam = has_ref(*this, camTransform, "camTransform");
-    if (bear && cam) Offset = camTransform->transform().position() - Target_bears_real->transform().position();
+    measure_offset(*this, Target_bears_real, camTransform, Offset);
     // A scene left in the middle of a cut-away must not start in one.
     change_cam = false;
 }
@@ -80,14 +78,8 @@ void Camera_follow_dumper::switch_turn_on() {
     start_routine(delay_return(3));
 }
 
-engine::Routine Camera_follow_dumper::delay(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = true;
-}
+engine::Routine Camera_follow_dumper::delay(int int_delay) { return set_after(change_cam, true, int_delay); }
 
-engine::Routine Camera_follow_dumper::delay_return(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = false;
-}
+engine::Routine Camera_follow_dumper::delay_return(int int_delay) { return set_after(change_cam, false, int_delay); }
 
 } // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
-#include "game/state/scene_ref.hpp"
+#include "game/world/follow_camera.hpp"
 
 namespace game {
 
@@ -16,9 +16,7 @@ void Cameramid_follow_dumper::describe(engine::TypeBuilder<Cameramid_follow_dump
 }
 
 void Cameramid_follow_dumper::start() {
-    const bool bear = has_ref(*this, Target_bears_real, "Target_bears_real");
-    const bool cam = has_ref(*this, camTransform, "camTransform");
-    if (bear && cam) Offset = camTransform->transform().position() - Target_bears_real->transform().position();
+    measure_offset(*this, Target_bears_real, camTransform, Offset);
     change_cam = false;
 }
 
@@ -52,14 +50,8 @@ void Cameramid_follow_dumper::switch_turn_on() {
     start_routine(delay_return(3));
 }
 
-engine::Routine Cameramid_follow_dumper::delay(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = true;
-}
+engine::Routine Cameramid_follow_dumper::delay(int int_delay) { return set_after(change_cam, true, int_delay); }
 
-engine::Routine Cameramid_follow_dumper::delay_return(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = false;
-}
+engine::Routine Cameramid_follow_dumper::delay_return(int int_delay) { return set_after(change_cam, false, int_delay); }
 
 } // namespace game
