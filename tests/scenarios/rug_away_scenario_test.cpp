@@ -1,0 +1,43 @@
+#include "tests/support/harness.hpp"
+#include "tests/support/run_game.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+// "flyrug" is one key for every level, so a level with the rugs may find its
+// rug waiting at the far end, left there by another level. It must still be
+// finishable: a double jump clears the shelf the rug would have climbed.
+struct RugAway {
+    const char* level;
+    const char* input;
+};
+
+void PrintTo(const RugAway& c, std::ostream* out) { *out << c.level; }
+
+class RugAwayRun : public ::testing::TestWithParam<RugAway> {
+protected:
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    test::GameRun run(const std::string& scene, const std::string& input) {
+        const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / input;
+        return test::run_game({"--headless", "--scene", scene, "--data-dir", (m_dir / "data").string(), "--input",
+                               script.string()});
+    }
+    std::filesystem::path m_dir = test::make_temp_dir("rug_away");
+};
+
+TEST_P(RugAwayRun, ADoubleJumpClearsTheShelf) {
+    auto result = run(GetParam().level, "rug_away_flyrug.txt");
+    ASSERT_EQ(result.status, 0) << result.output;
+    result = run(GetParam().level, GetParam().input);
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RugAwayRun,
+                         ::testing::Values(RugAway{"LVL_16", "lvl16_rug_away.txt"},
+                                           RugAway{"LVL_18", "lvl18_rug_away.txt"}),
+                         [](const auto& info) { return std::string(info.param.level); });
+
+} // namespace
