@@ -25,7 +25,7 @@ namespace {
 
 // How far in front of and behind the plane of play the picture looks: the
 // level's own depth, not the far background.
-constexpr float k_slab = 12.0f;
+constexpr float k_slab = 6.0f;
 constexpr float k_eye_distance = 40.0f;
 constexpr float k_pixels_per_unit = 24.0f;
 // Past these the scale shrinks, so a long level still fits one picture.

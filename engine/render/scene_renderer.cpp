@@ -49,7 +49,7 @@ void main() {
     if (u_mode == 1) {
         // A soft disc: dark in the middle, gone at the rim.
         float r = length(v_uv - vec2(0.5)) * 2.0;
-        frag = vec4(0.0, 0.0, 0.0, u_color.a * (1.0 - smoothstep(0.35, 1.0, r)));
+        frag = vec4(0.0, 0.0, 0.0, u_color.a * (1.0 - smoothstep(0.15, 1.0, r)));
         return;
     }
     vec4 c = u_color;
@@ -241,8 +241,9 @@ void SceneRenderer::draw_shadows() {
         const float height = c.box_min.y - ground;
         if (height > 6.0f) continue;
         const float radius = 0.5f * std::max(c.box_max.x - c.box_min.x, c.box_max.z - c.box_min.z);
-        blobs.push_back({Vec3(centre.x, ground + 0.02f, centre.z), radius * (1.0f + 0.15f * height),
-                         0.45f * (1.0f - height / 6.0f)});
+        // Wider than the caster and softer the higher it is, so it reads from a low camera.
+        blobs.push_back({Vec3(centre.x, ground + 0.02f, centre.z), radius * (1.3f + 0.15f * height),
+                         0.6f * (1.0f - height / 6.0f)});
     }
     if (blobs.empty()) return;
     glEnable(GL_BLEND);

@@ -24,7 +24,9 @@ TEST(Replay, ARecordingOfLevelOnePlaysBackToTheSameDigest) {
                   .status,
               0);
     std::ifstream complete(std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "lvl01_complete.txt");
+    // The level's intro holds the world still for its first 90 frames.
     std::stringstream level_part;
+    level_part << "wait 90\n";
     bool in_level = false;
     for (std::string line; std::getline(complete, line);) {
         in_level = in_level || line.starts_with("joystick");

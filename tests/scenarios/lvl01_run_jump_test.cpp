@@ -30,7 +30,7 @@ TEST_F(LevelOneRun, RunsRightAndJumpsOntoTheLedge) {
 
 TEST_F(LevelOneRun, WithoutTheJumpTheLedgeStopsTheBear) {
     const auto input = m_dir / "input.txt";
-    std::ofstream(input) << "wait 30\njoystick 1 0\nwait 120\nexpect-position /Player 5.6 0 0 0.1\n";
+    std::ofstream(input) << "wait 120\njoystick 1 0\nwait 120\nexpect-position /Player 5.6 0 0 0.1\n";
     const auto result = run(input.string());
     EXPECT_EQ(result.status, 0) << result.output;
 }

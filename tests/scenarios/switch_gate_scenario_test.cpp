@@ -26,7 +26,7 @@ TEST_F(LevelFourRun, SwitchOpensTheGateAndTheBearWalksThrough) {
 
 TEST_F(LevelFourRun, WithoutTheSwitchTheGateStopsTheBear) {
     const auto input = m_dir / "input.txt";
-    std::ofstream(input) << "set-position /Player 27.5 0 0\nwait 2\njoystick 1 0\nwait 120\n"
+    std::ofstream(input) << "set-position /Player 27.5 0 0\nwait 92\njoystick 1 0\nwait 120\n"
                             "expect-position /Player 29.6 0 0 0.05\nexpect-position Gate1/Door 30.3 2.55 0 0.01\n";
     const auto result = run(input.string());
     EXPECT_EQ(result.status, 0) << result.output;

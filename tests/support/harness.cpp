@@ -2,6 +2,7 @@
 
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "game/flow/level_moments.hpp"
 #include "game/game_types.hpp"
 #include "game/state/game_flags.hpp"
 #include "tests/support/test_paths.hpp"
@@ -27,6 +28,8 @@ Harness::Harness() : Harness(Options{}) {}
 
 Harness::Harness(Options options) {
     game::reset_game_flags();
+    // Tests step a level's own time; its intro and finish would hold it still.
+    game::level_moments::hold_time = false;
     m_engine = game::make_engine(m_registry, options.asset_dir.empty() ? asset_dir() : options.asset_dir);
     m_http = &m_engine->services().use_http(std::make_unique<engine::ScriptedHttp>(m_engine->log()));
     m_games = &m_engine->services().use_games(std::make_unique<engine::ScriptedGamesService>());

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/core/script.hpp"
+#include "game/state/flag_registry.hpp"
+
+#include <string>
+
+namespace engine {
+class Image;
+class Object;
+class Text;
+} // namespace engine
+
+namespace game {
+
+// The moments around a level: its title while the world holds still before
+// the player takes control, then fading out; and a banner when the finish is
+// reached, with the world holding still again for a moment. Time stands still
+// through its scale, so a moment's frames add nothing to the simulation: a
+// run plays the same with the moment's frames taken out. A level resumed at
+// a checkpoint goes on at once.
+class level_moments final : public engine::Script {
+public:
+    static void describe(engine::TypeBuilder<level_moments>& type);
+
+    // Shared game flags. Lowered, the moments show but the world never waits
+    // for them: for runs that step a level's own time by hand.
+    static inline Flag<bool> hold_time{true};
+
+    engine::Object* intro = nullptr;
+    engine::Image* intro_backdrop = nullptr;
+    engine::Text* title_text = nullptr;
+    engine::Text* name_text = nullptr;
+    engine::Object* finish_banner = nullptr;
+    // The level's own name under its number; empty for none.
+    std::string level_name;
+    float intro_seconds = 1.5f;
+    float fade_seconds = 0.6f;
+    float finish_seconds = 1.0f;
+
+    void start() override;
+    void update() override;
+    void on_destroy() override;
+
+private:
+    enum class Moment { intro, fading, playing, finish, finished };
+
+    void m_hold_time();
+    void m_give_time_back();
+    void m_set_intro_alpha(float alpha);
+
+    // The finish's control to go on, shown when the finish is reached, and
+    // the pause menu's panel: while it shows, time is the pause menu's.
+    engine::Object* m_button_next = nullptr;
+    engine::Object* m_pause_panel = nullptr;
+    Moment m_moment = Moment::intro;
+    float m_clock = 0.0f;
+    bool m_holding = false;
+    float m_backdrop_alpha = 1.0f;
+};
+
+} // namespace game
