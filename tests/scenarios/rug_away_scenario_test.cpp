@@ -9,7 +9,8 @@ namespace {
 
 // "flyrug" is one key for every level, so a level with the rugs may find its
 // rug waiting at the far end, left there by another level. It must still be
-// finishable: a double jump clears the shelf the rug would have climbed.
+// finishable: a double jump clears the shelf the rug would have climbed, or
+// the bear climbs a wall beside it by its edge.
 struct RugAway {
     const char* level;
     const char* input;
@@ -28,7 +29,7 @@ protected:
     std::filesystem::path m_dir = test::make_temp_dir("rug_away");
 };
 
-TEST_P(RugAwayRun, ADoubleJumpClearsTheShelf) {
+TEST_P(RugAwayRun, TheShelfIsStillReached) {
     auto result = run(GetParam().level, "rug_away_flyrug.txt");
     ASSERT_EQ(result.status, 0) << result.output;
     result = run(GetParam().level, GetParam().input);
@@ -36,7 +37,8 @@ TEST_P(RugAwayRun, ADoubleJumpClearsTheShelf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RugAwayRun,
-                         ::testing::Values(RugAway{"LVL_16", "lvl16_rug_away.txt"},
+                         ::testing::Values(RugAway{"LVL_10", "lvl10_rug_away.txt"},
+                                           RugAway{"LVL_16", "lvl16_rug_away.txt"},
                                            RugAway{"LVL_18", "lvl18_rug_away.txt"}),
                          [](const auto& info) { return std::string(info.param.level); });
 
