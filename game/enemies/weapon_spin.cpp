@@ -4,6 +4,7 @@
 #include "engine/scene/registry.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "game/enemies/weapon_flight.hpp"
+#include "game/player/player_audio.hpp"
 #include "game/state/scene_ref.hpp"
 
 namespace game {
@@ -41,6 +42,8 @@ void weapon_spin::update() {
         return;
     arrow = false;
     sfx_axe = true;
+    // The axe comes down at the end of its flight.
+    player_audio::on_axedrop = true;
 }
 
 } // namespace game

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/panel_level.hpp"
+#include "game/player/player_audio.hpp"
 #include "game/rewards/DailyRewardsInterface.hpp"
 #include "game/rewards/ResourceTracker.hpp"
 #include "game/rewards/coin_balance.hpp"
@@ -52,7 +53,7 @@ void BuyingSystem::m_show_medic() {
 }
 
 void BuyingSystem::sword() {
-    if (money < k_sword_price) return;
+    if (!m_can_pay(k_sword_price)) return;
     money -= k_sword_price;
     m_show_balance();
     auto& store = engine().store();
@@ -63,7 +64,7 @@ void BuyingSystem::sword() {
 }
 
 void BuyingSystem::medic() {
-    if (money < k_medic_price) return;
+    if (!m_can_pay(k_medic_price)) return;
     money -= k_medic_price;
     m_show_balance();
     ++medic_int;
@@ -76,12 +77,16 @@ void BuyingSystem::medic() {
 }
 
 void BuyingSystem::panel1() {
-    if (money < k_panel_price) return;
+    if (!m_can_pay(k_panel_price)) return;
     m_buy_panel(panel_level::pan1_beli);
 }
 
 void BuyingSystem::panel2() {
-    if (money < k_panel_price || panel_level::int_panel1 == 0) return;
+    if (panel_level::int_panel1 == 0) {
+        player_audio::on_wrongklik = true;
+        return;
+    }
+    if (!m_can_pay(k_panel_price)) return;
     m_buy_panel(panel_level::pan2_beli);
 }
 
@@ -91,6 +96,12 @@ void BuyingSystem::m_buy_panel(bool& bought_flag) {
     bought_flag = true;
     save_balance(engine().store());
     check_pref();
+}
+
+bool BuyingSystem::m_can_pay(int price) const {
+    if (money >= price) return true;
+    player_audio::on_wrongklik = true;
+    return false;
 }
 
 void BuyingSystem::additem(std::string /*item*/) { m_show_balance(); }
@@ -107,6 +118,7 @@ void BuyingSystem::late_update() {
         const long long claimed = static_cast<long long>(std::exchange<int>(DailyRewardsInterface::coins_unit, 0)) +
                                   std::exchange<int>(ResourceTracker::valuemoney, 0);
         money = with_credit(money, claimed);
+        if (claimed > 0) player_audio::on_coinflow = true;
         m_show_balance();
         spincoins = false;
         save_balance(engine().store());

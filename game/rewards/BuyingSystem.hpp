@@ -52,6 +52,8 @@ private:
     void m_show_balance();
     void m_show_medic();
     void m_buy_panel(bool& bought_flag);
+    // True when the balance pays `price`; a refusal sounds.
+    bool m_can_pay(int price) const;
 };
 
 } // namespace game

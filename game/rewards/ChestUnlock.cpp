@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/ui/text.hpp"
+#include "game/player/player_audio.hpp"
 #include "game/rewards/BuyingSystem.hpp"
 #include "game/rewards/coin_balance.hpp"
 #include "game/state/saved_keys.hpp"
@@ -71,6 +72,7 @@ void ChestUnlock::check_nama_save() {
         set_shown(*this, partikel3, "partikel3", true);
         Chest_Unlock->set_trigger("unlock");
         BuyingSystem::money = with_credit(BuyingSystem::money, k_chest_coins);
+        player_audio::on_coinflow = true;
         m_show_balance();
         write(store, keys::coins, BuyingSystem::money);
         write(store, keys::box[n - 1], 1);
@@ -88,6 +90,7 @@ std::string ChestUnlock::m_chest_text(int chest) const {
 void ChestUnlock::update() {
     if (!update_coins_drone) return;
     BuyingSystem::money = with_credit(BuyingSystem::money, k_drone_coins);
+    player_audio::on_coinflow = true;
     m_show_balance();
     save_balance(engine().store());
     update_coins_drone = false;
@@ -102,6 +105,7 @@ void ChestUnlock::magic_box() {
         namax = display_text(*Chest_Unlock);
     }
     BuyingSystem::money = with_credit(BuyingSystem::money, k_magic_box_coins);
+    player_audio::on_coinflow = true;
     m_show_balance();
     // Saved at once: a balance the player has seen must not vanish if the
     // game ends before something else writes it.

@@ -45,7 +45,8 @@ TEST_P(PlayerSounds, TheGameRaisesThemOnItsOwnEvents) {
     h.store().write_int("health_int", 1);
     h.load_text(test::level_fixture(R"(
         {"name": "MedicKit", "prefab": "medic_kit", "position": [6, 0.6, 0]},
-        {"name": "Finish", "prefab": "finish", "position": [-6, 0, 0]})"));
+        {"name": "Finish", "prefab": "finish", "position": [-6, 0, 0]},
+        {"name": "ITEM_box2", "prefab": "chest", "position": [12, 0, 0]})"));
     h.frames(2);
     e.happen(h);
     h.frames(3);
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "pickup.wav", 2},
         Event{"KitTaken", [](test::Harness& h) { test::move_bear(h, {6.0f, 0.0f, 0.0f}); }, "chest_open.wav", 1},
-        Event{"LevelFinished", [](test::Harness& h) { test::move_bear(h, {-6.0f, 0.0f, 0.0f}); }, "victory.wav", 1}),
+        Event{"LevelFinished", [](test::Harness& h) { test::move_bear(h, {-6.0f, 0.0f, 0.0f}); }, "victory.wav", 1},
+        Event{"ChestPaysCoins", [](test::Harness& h) { test::move_bear(h, {12.0f, 0.0f, 0.0f}); }, "coin.wav", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlayerSounds, AHitThatLeavesLivesIsHeard) {
@@ -76,6 +78,34 @@ TEST(PlayerSounds, AHitThatLeavesLivesIsHeard) {
     h.frames(2);
     EXPECT_EQ(sounds(h).clip, "hit.wav");
     EXPECT_EQ(sounds(h).play_count(), 1);
+}
+
+TEST(PlayerSounds, AnAxeIsHeardComingDownAtTheEndOfItsFlight) {
+    test::Harness h;
+    h.load_text(test::level_fixture(R"({"name": "AxeTrap", "prefab": "axe_trap", "position": [-20, 0, 0]})"));
+    h.frames(1);
+    test::move_bear(h, {-20.0f, 0.0f, 0.0f});
+    h.frames(2);
+    test::move_bear(h, {0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(sounds(h).play_count(), 0) << "the trap's own whoosh goes";
+    h.seconds(0.5f);
+    EXPECT_EQ(sounds(h).clip, "axe_drop.wav");
+    EXPECT_EQ(sounds(h).play_count(), 1);
+}
+
+// The shop hears its own refusals: a request left raised there would sound
+// at the start of the next level.
+TEST(PlayerSounds, TheShopSoundsAPanelRefusedAndKeepsNoRequestForLater) {
+    test::Harness h;
+    h.store().write_int("coins", 20000);
+    h.store().write_int("panel1", 0);
+    h.load("SHOP");
+    h.frames(2);
+    EXPECT_TRUE(h.click("Canvas/Offers/Panel 2"));
+    h.frames(1);
+    EXPECT_EQ(h.object("Player sounds").get<engine::AudioSource>()->clip, "wrong_click.wav");
+    EXPECT_FALSE(player_audio::on_wrongklik);
+    EXPECT_EQ(h.store().read_int("coins"), 20000);
 }
 
 } // namespace
