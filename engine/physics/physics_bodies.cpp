@@ -1,0 +1,360 @@
+// Building the Bullet object of an entry, and keeping it in step with its
+// collider, body and object.
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/physics/physics_world_impl.hpp"
+
+#include <string>
+
+namespace engine {
+
+using namespace physics_detail;
+
+namespace {
+
+// The smallest half-size a shape is built with.
+constexpr float k_min_extent = 0.001f;
+constexpr float k_min_mass = 0.001f;
+// A body slower than this for two seconds sleeps until something wakes it.
+constexpr float k_sleep_speed = 0.1f;
+
+// Who may meet whom. Static shapes never meet static shapes, a carried or
+// kinematic solid only meets dynamic bodies and triggers.
+enum Group : int {
+    k_static_solid = 1 << 6,
+    k_static_trigger = 1 << 7,
+    k_moved_solid = 1 << 8,
+    k_moved_trigger = 1 << 9,
+    k_dynamic_solid = 1 << 10,
+    k_dynamic_trigger = 1 << 11,
+    k_all_groups = k_static_solid | k_static_trigger | k_moved_solid | k_moved_trigger | k_dynamic_solid |
+                   k_dynamic_trigger,
+    k_dynamic = k_dynamic_solid | k_dynamic_trigger,
+};
+
+int mask_of(int group) {
+    switch (group) {
+    case k_static_solid: return k_dynamic | k_moved_trigger;
+    case k_static_trigger: return k_dynamic | k_moved_solid | k_moved_trigger;
+    case k_moved_solid: return k_dynamic | k_static_trigger | k_moved_trigger;
+    default: return k_all_groups;
+    }
+}
+
+// Drag per second as Bullet's share of speed kept per second.
+btScalar damping_of(float drag) {
+    const float d = std::max(0.0f, drag);
+    return d / (1.0f + d);
+}
+
+bool fits(const btTransform& t) {
+    const btQuaternion q = t.getRotation();
+    return within(t.getOrigin(), k_max_coordinate) && within(btVector3(q.x(), q.y(), q.z()), 1.0f) &&
+           within(q.w(), 1.0f);
+}
+
+BodyParams read_body(const Rigidbody& rb) {
+    return {rb.mass,
+            rb.use_gravity,
+            rb.is_kinematic,
+            rb.freeze_rotation_x,
+            rb.freeze_rotation_y,
+            rb.freeze_rotation_z,
+            rb.linear_damping,
+            rb.angular_damping};
+}
+
+void read_collider(const Collider& c, ShapeParams& p) {
+    p.kind = c.shape();
+    p.center = c.center;
+    p.trigger = c.is_trigger;
+    p.friction = c.friction;
+    switch (c.shape()) {
+    case Collider::Shape::Box: p.size = static_cast<const BoxCollider&>(c).size; break;
+    case Collider::Shape::Sphere: p.radius = static_cast<const SphereCollider&>(c).radius; break;
+    case Collider::Shape::Capsule:
+        p.radius = static_cast<const CapsuleCollider&>(c).radius;
+        p.height = static_cast<const CapsuleCollider&>(c).height;
+        break;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::make_shape(Entry& e) {
+    const ShapeParams& p = e.shape_params;
+    const Vec3 s = glm::abs(p.scale);
+    e.offset = p.center * p.scale;
+    if (!e.collider) return std::make_unique<btEmptyShape>();
+    switch (p.kind) {
+    case Collider::Shape::Box: {
+        const Vec3 half = glm::max(glm::abs(p.size) * s * 0.5f, Vec3(k_min_extent));
+        auto box = std::make_unique<btBoxShape>(to_bt(half));
+        // Bullet's margin lies inside the box; a thin box needs a thinner one.
+        box->setMargin(std::min(btScalar(0.04), std::min({half.x, half.y, half.z}) * btScalar(0.5)));
+        return box;
+    }
+    case Collider::Shape::Sphere:
+        return std::make_unique<btSphereShape>(std::max(k_min_extent, std::abs(p.radius) * std::max({s.x, s.y, s.z})));
+    case Collider::Shape::Capsule: {
+        const float r = std::max(k_min_extent, std::abs(p.radius) * std::max(s.x, s.z));
+        const float h = std::abs(p.height) * s.y;
+        return std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
+    }
+    }
+    return nullptr;
+}
+
+btTransform PhysicsWorld::Impl::pose_of(const Entry& e) const {
+    const Transform& t = e.owner().transform();
+    const Quat q = t.rotation();
+    return btTransform(to_bt(q), to_bt(t.position() + q * e.offset));
+}
+
+int PhysicsWorld::Impl::group_of(const Entry& e) const {
+    const bool trig = e.trigger();
+    switch (e.kind) {
+    case Kind::Static: return trig ? k_static_trigger : k_static_solid;
+    case Kind::Carried:
+    case Kind::Kinematic: return trig ? k_moved_trigger : k_moved_solid;
+    case Kind::Dynamic: return trig ? k_dynamic_trigger : k_dynamic_solid;
+    }
+    return k_static_solid;
+}
+
+void PhysicsWorld::Impl::rebuild(Entry& e) {
+    // A resized body (the crouch) goes on as it was, forces of this step included.
+    btVector3 lin(0, 0, 0), ang(0, 0, 0), force(0, 0, 0), torque(0, 0, 0);
+    if (btRigidBody* old = e.rigid(); old && e.kind == Kind::Dynamic && !old->isStaticOrKinematicObject()) {
+        lin = old->getLinearVelocity();
+        ang = old->getAngularVelocity();
+        force = old->getTotalForce();
+        torque = old->getTotalTorque();
+    }
+    const btTransform last_pose = e.object ? e.object->getWorldTransform() : btTransform::getIdentity();
+    remove_from_world(e);
+    e.object.reset();
+
+    Object& o = e.owner();
+    e.revision = o.transform().revision();
+    ShapeParams params = e.shape_params;
+    params.scale = o.transform().lossy_scale();
+    if (e.collider) read_collider(*e.collider, params);
+    if (params.fits())
+        e.shape_params = params;
+    else
+        refuse(e.owner(), "size");
+    e.shape = make_shape(e);
+    btTransform pose = pose_of(e);
+    if (!fits(pose)) {
+        refuse(e.owner(), "place");
+        pose = last_pose;
+    }
+
+    if (e.kind == Kind::Static) {
+        e.object = std::make_unique<btCollisionObject>();
+        e.object->setCollisionShape(e.shape.get());
+        e.object->setWorldTransform(pose);
+        e.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        // Static shapes wake nothing; their bounds are updated when they move.
+        e.object->setActivationState(ISLAND_SLEEPING);
+    } else {
+        const bool dynamic = e.kind == Kind::Dynamic;
+        if (e.body) e.body_params = read_body(*e.body);
+        const btScalar mass = dynamic ? checked_mass(e) : btScalar(0);
+        btVector3 inertia(0, 0, 0);
+        if (dynamic) e.shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+        info.m_startWorldTransform = pose;
+        auto rb = std::make_unique<btRigidBody>(info);
+        // Resting bodies sleep, which makes a settled level cheap; moved
+        // kinematic and carried shapes must always be looked at.
+        rb->setActivationState(dynamic ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        if (dynamic) {
+            rb->setSleepingThresholds(k_sleep_speed, k_sleep_speed);
+            rb->setLinearVelocity(lin);
+            rb->setAngularVelocity(ang);
+            rb->applyCentralForce(force);
+            rb->applyTorque(torque);
+            if (e.collider) {
+                btVector3 lo, hi;
+                e.shape->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 extent = hi - lo;
+                const btScalar thin = std::min({extent.x(), extent.y(), extent.z()});
+                // Fast bodies sweep so they do not pass through thin floors.
+                rb->setCcdMotionThreshold(thin * btScalar(0.5));
+                rb->setCcdSweptSphereRadius(thin * btScalar(0.4));
+            }
+        } else {
+            rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        }
+        e.object = std::move(rb);
+    }
+    int flags = e.object->getCollisionFlags();
+    if (e.trigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    e.object->setCollisionFlags(flags);
+    e.object->setFriction(e.collider ? std::max(0.0f, e.collider->friction) : 0.0f);
+    e.object->setRestitution(0);
+    e.object->setUserIndex(static_cast<int>(e.id));
+    e.object->setUserIndex2(static_cast<int>(owner_id(e)));
+
+    // A body without a shape falls but meets nothing.
+    const int group = e.collider ? group_of(e) : 0;
+    const int mask = e.collider ? mask_of(group) : 0;
+    if (btRigidBody* rb = e.rigid()) {
+        world.addRigidBody(rb, group, mask);
+        if (e.kind == Kind::Dynamic) apply_settings(e);
+    } else {
+        world.addCollisionObject(e.object.get(), group, mask);
+    }
+}
+
+unsigned PhysicsWorld::Impl::owner_id(const Entry& e) const {
+    if (e.kind == Kind::Dynamic || e.kind == Kind::Kinematic) return e.id;
+    if (e.kind == Kind::Carried)
+        if (const Entry* c = find(e.carrier)) return c->id;
+    return 0;
+}
+
+btScalar PhysicsWorld::Impl::checked_mass(const Entry& e) const {
+    const float m = e.body_params.mass;
+    if (m > 0.0f && std::isfinite(m)) return std::max(k_min_mass, m);
+    log.warning("Rigidbody on \"" + e.body->object().path() + "\": mass must be above 0; using " +
+                std::to_string(k_min_mass));
+    return k_min_mass;
+}
+
+void PhysicsWorld::Impl::apply_mass(Entry& e) {
+    btRigidBody* rb = e.rigid();
+    const btScalar mass = checked_mass(e);
+    btVector3 inertia(0, 0, 0);
+    e.shape->calculateLocalInertia(mass, inertia);
+    rb->setMassProps(mass, inertia);
+    rb->updateInertiaTensor();
+}
+
+void PhysicsWorld::Impl::apply_settings(Entry& e) {
+    btRigidBody* rb = e.rigid();
+    const BodyParams& p = e.body_params;
+    rb->setAngularFactor(btVector3(p.freeze_x ? 0 : 1, p.freeze_y ? 0 : 1, p.freeze_z ? 0 : 1));
+    if (p.freeze_x && p.freeze_y && p.freeze_z) rb->setAngularVelocity(btVector3(0, 0, 0));
+    rb->setDamping(damping_of(p.linear_damping), damping_of(p.angular_damping));
+    if (p.use_gravity) {
+        rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(to_bt(gravity));
+    } else {
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(btVector3(0, 0, 0));
+    }
+    rb->activate(true);
+}
+
+void PhysicsWorld::Impl::refuse(const Object& o, const char* what) const {
+    log.warning("Physics: \"" + o.path() + "\" was given a " + what +
+                " that is not finite or is out of range; it keeps its last one");
+}
+
+void PhysicsWorld::Impl::place(Entry& e) {
+    e.revision = e.owner().transform().revision();
+    const btTransform pose = pose_of(e);
+    if (!fits(pose)) {
+        refuse(e.owner(), "place");
+        return;
+    }
+    const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    const btVector3 old_lo = proxy->m_aabbMin, old_hi = proxy->m_aabbMax;
+    e.object->setWorldTransform(pose);
+    if (e.kind == Kind::Dynamic) {
+        btRigidBody* rb = e.rigid();
+        rb->setInterpolationWorldTransform(pose);
+        rb->setCenterOfMassTransform(pose);
+        rb->activate(true);
+    }
+    // Bullet would take the move for a velocity of the coming step, and a
+    // rider that moves with its carrier would be thrown up or on by it
+    // once more; like a moved static shape, a kinematic one only pushes.
+    if (e.kind == Kind::Kinematic) e.rigid()->setInterpolationWorldTransform(pose);
+    // Queries before the next step see the new place too.
+    world.updateSingleAabb(e.object.get());
+    // Bullet never looks at a sleeping body next to a static or kinematic
+    // shape, so one that moves wakes the bodies where it was and where it is.
+    if (e.kind == Kind::Static || e.kind == Kind::Kinematic) {
+        wake_bodies_in(old_lo, old_hi);
+        wake_bodies_in(proxy->m_aabbMin, proxy->m_aabbMax);
+    }
+}
+
+void PhysicsWorld::Impl::remove_from_world(Entry& e) {
+    if (!e.object) return;
+    const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+    const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
+    world.removeCollisionObject(e.object.get());
+    // Out of the world it has no bounds left to test against.
+    std::erase(sleeping, e.id);
+    wake_bodies_in(lo, hi);
+}
+
+void PhysicsWorld::Impl::wake_bodies_in(const btVector3& lo, const btVector3& hi) {
+    for (unsigned id : sleeping) {
+        Entry* d = find(id);
+        if (!d || d->kind != Kind::Dynamic || d->object->isActive()) continue;
+        const btBroadphaseProxy* p = d->object->getBroadphaseHandle();
+        if (TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) d->object->activate(true);
+    }
+}
+
+// A quarter of the tree new keeps the cost of rebuilding a small share of
+// the inserts; a scene just built is all new.
+void PhysicsWorld::Impl::rebalance_when_settled() {
+    if (added_since_rebalance > 0 && added_since_rebalance * 4 >= entries.size()) {
+        added_since_rebalance = 0;
+        // New proxies move to the resting tree this many steps after they came.
+        steps_until_rebalance = btDbvtBroadphase::STAGECOUNT;
+    }
+    if (steps_until_rebalance >= 0 && steps_until_rebalance-- == 0) broadphase.optimize();
+}
+
+void PhysicsWorld::Impl::note_sleeping() {
+    sleeping.clear();
+    for (auto& e : entries)
+        if (e->kind == Kind::Dynamic && !e->object->isActive()) sleeping.push_back(e->id);
+}
+
+void PhysicsWorld::Impl::sync(Entry& e, bool collider_changed) {
+    Object& o = e.owner();
+    const unsigned long long rev = o.transform().revision();
+    // Most of a level is static and still; this keeps it cheap.
+    if (e.kind == Kind::Static && rev == e.revision && !collider_changed) return;
+    ShapeParams p = e.shape_params;
+    if (rev != e.revision) p.scale = o.transform().lossy_scale();
+    if (e.collider && collider_changed) read_collider(*e.collider, p);
+    if (e.body && read_body(*e.body).kinematic != (e.kind == Kind::Kinematic)) {
+        e.kind = e.body->is_kinematic ? Kind::Kinematic : Kind::Dynamic;
+        rebuild(e);
+        return;
+    }
+    if (!(p == e.shape_params)) {
+        if (p.fits()) {
+            rebuild(e);
+            return;
+        }
+        // Rebuilding would only lose the pairs: the shape stays.
+        refuse(e.owner(), "size");
+    }
+    if (e.kind == Kind::Dynamic) {
+        const BodyParams bp = read_body(*e.body);
+        if (!(bp == e.body_params)) {
+            const bool new_mass = bp.mass != e.body_params.mass;
+            e.body_params = bp;
+            if (new_mass) apply_mass(e);
+            apply_settings(e);
+        }
+    }
+    if (rev != e.revision) {
+        if (e.kind == Kind::Carried || e.kind == Kind::Static)
+            if (carrier_of(o) != e.carrier) layout_dirty = true;
+        place(e);
+    }
+}
+
+} // namespace engine

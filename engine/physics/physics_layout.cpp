@@ -1,0 +1,108 @@
+// Which component gets which kind of entry, and entries joining and leaving.
+#include "engine/core/object.hpp"
+#include "engine/physics/physics_world_impl.hpp"
+
+#include <unordered_set>
+
+namespace engine {
+
+Rigidbody* PhysicsWorld::Impl::first_body(const Object& o) {
+    for (const auto& c : o.components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->m_registered) return rb;
+    return nullptr;
+}
+
+Collider* PhysicsWorld::Impl::main_collider(const Object& o) {
+    Collider* trigger = nullptr;
+    for (const auto& c : o.components())
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->m_registered) {
+            if (!col->is_trigger) return col;
+            if (!trigger) trigger = col;
+        }
+    return trigger;
+}
+
+Rigidbody* PhysicsWorld::Impl::carrier_of(const Object& o) {
+    for (const Object* p = &o; p; p = p->parent())
+        if (Rigidbody* rb = first_body(*p)) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::refresh() {
+    if (!layout_dirty) return;
+    layout_dirty = false;
+    std::unordered_set<const Component*> wanted;
+    for (Component* comp : registered) {
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
+            if (first_body(rb->object()) != rb) continue;
+            ensure(*rb, main_collider(rb->object()), rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr);
+            wanted.insert(rb);
+            continue;
+        }
+        auto* c = static_cast<Collider*>(comp);
+        Rigidbody* carrier = carrier_of(c->object());
+        if (carrier && &carrier->object() == &c->object() && main_collider(c->object()) == c) continue;
+        ensure(*c, c, carrier ? Kind::Carried : Kind::Static, carrier);
+        wanted.insert(c);
+    }
+    // In id order, so Bullet sees the same removals in every run.
+    std::vector<const Component*> stale;
+    for (const auto& e : entries)
+        if (const Component* key = e->key(); !wanted.contains(key)) stale.push_back(key);
+    for (const Component* key : stale) erase(key);
+}
+
+void PhysicsWorld::Impl::ensure(Component& key, Collider* collider, Kind kind, Rigidbody* carrier) {
+    Entry* e = find(&key);
+    if (e && e->collider == collider && e->carrier == carrier) {
+        if ((e->kind == Kind::Dynamic || e->kind == Kind::Kinematic) && e->kind != kind) {
+            e->kind = kind;
+            rebuild(*e);
+        }
+        return;
+    }
+    // A new shape or a new carrier is a new collider as far as pairs go.
+    if (e) erase(&key);
+    auto made = std::make_unique<Entry>();
+    made->id = next_id++;
+    made->kind = kind;
+    made->body = dynamic_cast<Rigidbody*>(&key);
+    made->collider = collider;
+    made->carrier = carrier;
+    e = made.get();
+    entries.push_back(std::move(made));
+    ++added_since_rebalance;
+    by_component[&key] = e;
+    rebuild(*e);
+}
+
+void PhysicsWorld::Impl::enlist(Component& c, bool& registered_flag) {
+    if (registered_flag) return;
+    registered_flag = true;
+    registered.push_back(&c);
+    layout_dirty = true;
+}
+
+void PhysicsWorld::Impl::delist(Component& c, bool& registered_flag) {
+    if (!registered_flag) return;
+    registered_flag = false;
+    std::erase(registered, &c);
+    erase(&c);
+    // An entry that used it keeps its Bullet object until the next
+    // refresh, but must not point at it meanwhile.
+    for (auto& e : entries) {
+        if (e->collider == &c) e->collider = nullptr;
+        if (e->carrier == &c) e->carrier = nullptr;
+    }
+    layout_dirty = true;
+}
+
+void PhysicsWorld::Impl::erase(const Component* key) {
+    Entry* e = find(key);
+    if (!e) return;
+    by_component.erase(key);
+    remove_from_world(*e);
+    std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+}
+
+} // namespace engine
