@@ -160,7 +160,7 @@ void PhysicsWorld::Impl::rebuild(Entry& e) {
         e.object->setActivationState(ISLAND_SLEEPING);
     } else {
         const bool dynamic = e.kind == Kind::Dynamic;
-        if (e.body) e.body_params = read_body(*e.body);
+        if (e.body) e.body_params = checked_body(e);
         const btScalar mass = dynamic ? checked_mass(e) : btScalar(0);
         btVector3 inertia(0, 0, 0);
         if (dynamic) e.shape->calculateLocalInertia(mass, inertia);
@@ -222,6 +222,17 @@ btScalar PhysicsWorld::Impl::checked_mass(const Entry& e) const {
     log.warning("Rigidbody on \"" + e.body->object().path() + "\": mass must be above 0; using " +
                 std::to_string(k_min_mass));
     return k_min_mass;
+}
+
+BodyParams PhysicsWorld::Impl::checked_body(Entry& e) const {
+    Rigidbody& rb = *e.body;
+    for (auto [field, in_use] : {std::pair{&rb.linear_damping, e.body_params.linear_damping},
+                                 std::pair{&rb.angular_damping, e.body_params.angular_damping}})
+        if (!std::isfinite(*field)) {
+            refuse(rb.object(), "damping");
+            *field = in_use;
+        }
+    return read_body(rb);
 }
 
 void PhysicsWorld::Impl::apply_mass(Entry& e) {
@@ -342,7 +353,7 @@ void PhysicsWorld::Impl::sync(Entry& e, bool collider_changed) {
         refuse(e.owner(), "size");
     }
     if (e.kind == Kind::Dynamic) {
-        const BodyParams bp = read_body(*e.body);
+        const BodyParams bp = checked_body(e);
         if (!(bp == e.body_params)) {
             const bool new_mass = bp.mass != e.body_params.mass;
             e.body_params = bp;

@@ -33,10 +33,10 @@ struct RaycastHit {
 // trigger, that trigger reports a fresh enter. Trigger and contact events need
 // a body (dynamic or kinematic) on at least one side.
 //
-// Bad numbers: a size, place, rotation, velocity or force that is not finite,
-// a place more than 100 km from the origin or a shape more than 10 km across
-// is refused with a warning naming the object. The shape or body keeps its
-// last good value (a new one starts at the origin).
+// Bad numbers: a size, place, rotation, velocity, force or damping that is not
+// finite, a place more than 100 km from the origin or a shape more than 10 km
+// across is refused with a warning naming the object. The shape or body keeps
+// its last good value (a new one starts at the origin, a new damping at none).
 class PhysicsWorld final : public SceneSystem {
 public:
     explicit PhysicsWorld(Scene& scene);

@@ -175,6 +175,10 @@ struct PhysicsWorld::Impl {
     void rebuild(Entry& e);
     unsigned owner_id(const Entry& e) const;
     btScalar checked_mass(const Entry& e) const;
+    // The body's fields as the world takes them. Bullet turns an infinite
+    // damping into a velocity of NaN, so a damping that is not finite is
+    // refused and the field is put back to the one in use.
+    physics_detail::BodyParams checked_body(Entry& e) const;
     void apply_mass(Entry& e);
     void apply_settings(Entry& e);
     // Says what the world refused and kept as it was.

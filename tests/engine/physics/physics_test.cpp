@@ -267,6 +267,10 @@ TEST_F(PhysicsTest, NonFiniteOrAbsurdValuesFromScriptsAreRefused) {
          [](Object& o) { o.get<engine::Rigidbody>()->set_velocity({0, nan, 0}); }},
         {"body infinite force", "ball", "force",
          [](Object& o) { o.get<engine::Rigidbody>()->add_force({inf, 0, 0}); }},
+        {"body infinite damping", "ball", "damping",
+         [](Object& o) { o.get<engine::Rigidbody>()->linear_damping = inf; }},
+        {"body NaN spin damping", "ball", "damping",
+         [](Object& o) { o.get<engine::Rigidbody>()->angular_damping = nan; }},
     };
     for (const Case& c : cases) {
         h.load_text(scene({k_ground, R"({"name":"post","position":[5,1.5,0],"components":[{"type":"BoxCollider","size":[1,2,1]}]})",
