@@ -104,6 +104,7 @@ void Transform::changed() {
 void Transform::mark_stale() const {
     if (m_revision_stale) return;
     m_revision_stale = true;
+    if (m_watcher) m_watcher->transform_moved(m_owner);
     for (const auto& child : m_owner.children()) child->transform().mark_stale();
 }
 

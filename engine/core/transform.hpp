@@ -6,6 +6,17 @@ namespace engine {
 
 class Object;
 
+// Keeps something in step with objects' transforms (the physics world), so
+// it never has to look at the ones that stay still.
+class TransformWatcher {
+public:
+    // `object`'s transform, or an ancestor's, changed, or it has a new parent.
+    virtual void transform_moved(Object& object) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
+
 // Position, rotation and scale of an object relative to its parent. World
 // values are computed through the parent chain on demand.
 class Transform {
@@ -54,6 +65,10 @@ public:
     // the subtree stale and the next read looks up the chain once.
     unsigned long long revision() const;
 
+    // The one watcher of this transform (null: none). It hears of the first
+    // change after each read of revision(): reading asks for the next one.
+    void set_watcher(TransformWatcher* watcher) { m_watcher = watcher; }
+
 private:
     void changed();
     void mark_stale() const;
@@ -69,6 +84,7 @@ private:
     mutable unsigned long long m_revision = 0;
     // Stale implies every descendant is stale too: a read clears its ancestors first.
     mutable bool m_revision_stale = true;
+    TransformWatcher* m_watcher = nullptr;
 };
 
 } // namespace engine

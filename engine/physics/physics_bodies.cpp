@@ -327,14 +327,14 @@ void PhysicsWorld::Impl::rebalance_when_settled() {
 
 void PhysicsWorld::Impl::note_sleeping() {
     sleeping.clear();
-    for (auto& e : entries)
+    for (const Entry* e : bodies)
         if (e->kind == Kind::Dynamic && !e->object->isActive()) sleeping.push_back(e->id);
 }
 
 void PhysicsWorld::Impl::sync(Entry& e, bool collider_changed) {
     Object& o = e.owner();
     const unsigned long long rev = o.transform().revision();
-    // Most of a level is static and still; this keeps it cheap.
+    // Heard of a move it has already caught up with.
     if (e.kind == Kind::Static && rev == e.revision && !collider_changed) return;
     ShapeParams p = e.shape_params;
     if (rev != e.revision) p.scale = o.transform().lossy_scale();

@@ -71,9 +71,12 @@ void PhysicsWorld::Impl::ensure(Component& key, Collider* collider, Kind kind, R
     made->carrier = carrier;
     e = made.get();
     entries.push_back(std::move(made));
+    if (e->body) bodies.push_back(e);
     ++added_since_rebalance;
     by_component[&key] = e;
     rebuild(*e);
+    // After the rebuild has read the revision, so the next change is heard.
+    e->owner().transform().set_watcher(this);
 }
 
 void PhysicsWorld::Impl::enlist(Component& c, bool& registered_flag) {
@@ -100,9 +103,29 @@ void PhysicsWorld::Impl::delist(Component& c, bool& registered_flag) {
 void PhysicsWorld::Impl::erase(const Component* key) {
     Entry* e = find(key);
     if (!e) return;
+    Object& owner = e->owner();
     by_component.erase(key);
     remove_from_world(*e);
+    std::erase(bodies, e);
     std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
+    const auto& parts = owner.components();
+    if (std::none_of(parts.begin(), parts.end(), [&](const auto& c) { return find(c.get()); }))
+        owner.transform().set_watcher(nullptr);
+}
+
+void PhysicsWorld::Impl::transform_moved(Object& object) {
+    for (const auto& c : object.components())
+        if (const Entry* e = find(c.get())) moved.push_back(e->id);
+}
+
+void PhysicsWorld::Impl::catch_up() {
+    std::swap(due, moved);
+    moved.clear();
+    for (const Entry* b : bodies) due.push_back(b->id);
+    std::sort(due.begin(), due.end());
+    due.erase(std::unique(due.begin(), due.end()), due.end());
+    for (unsigned id : due)
+        if (Entry* e = find(id)) sync(*e);
 }
 
 } // namespace engine

@@ -17,8 +17,10 @@ PhysicsWorld::Impl::Impl(Log& l) : log(l) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& e : entries)
+    for (auto& e : entries) {
+        e->owner().transform().set_watcher(nullptr);
         if (e->object) world.removeCollisionObject(e->object.get());
+    }
 }
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
@@ -39,7 +41,7 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
     m_impl->gravity = g;
     m_impl->world.setGravity(to_bt(g));
     // Bullet leaves sleeping bodies with the old gravity.
-    for (auto& e : m_impl->entries)
+    for (Impl::Entry* e : m_impl->bodies)
         if (e->kind == Impl::Kind::Dynamic) m_impl->apply_settings(*e);
 }
 
@@ -48,7 +50,7 @@ std::size_t PhysicsWorld::body_count() const { return m_impl->entries.size(); }
 void PhysicsWorld::fixed_step(float dt) {
     Impl& im = *m_impl;
     im.refresh();
-    for (std::size_t i = 0; i < im.entries.size(); ++i) im.sync(*im.entries[i]);
+    im.catch_up();
     im.refresh();
 
     im.world.stepSimulation(dt, 0);
@@ -56,7 +58,7 @@ void PhysicsWorld::fixed_step(float dt) {
     // Only a step puts bodies to sleep, so this list holds until the next one.
     im.note_sleeping();
 
-    for (auto& e : im.entries) {
+    for (Impl::Entry* e : im.bodies) {
         if (e->kind != Impl::Kind::Dynamic || !e->object->isActive()) continue;
         const btTransform& t = e->object->getWorldTransform();
         const Quat q = to_quat(t.getRotation());

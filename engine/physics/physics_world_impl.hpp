@@ -4,6 +4,7 @@
 // stand for colliders and bodies, and the Bullet world they live in.
 
 #include "engine/core/math.hpp"
+#include "engine/core/transform.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
@@ -81,7 +82,7 @@ struct BodyParams {
 
 // One Bullet collision object: a body's own (with its first collider, or
 // none), or a collider of its own: static, or carried along by a body above it.
-struct PhysicsWorld::Impl {
+struct PhysicsWorld::Impl final : TransformWatcher {
     enum class Kind { Static, Carried, Kinematic, Dynamic };
 
     struct Entry {
@@ -130,6 +131,14 @@ struct PhysicsWorld::Impl {
     // Sorted by id: ids only grow and entries are appended.
     std::vector<std::unique_ptr<Entry>> entries;
     std::unordered_map<const Component*, Entry*> by_component;
+    // The entries of bodies, in id order. Scripts may write a body's fields
+    // at any time, so these are looked at every step.
+    std::vector<Entry*> bodies;
+    // Ids of the entries whose object moved since they last looked: of the
+    // other entries, only these can have changed. Most of a level is static
+    // and still, and is never visited.
+    std::vector<unsigned> moved;
+    std::vector<unsigned> due;
     // Registered colliders and bodies, in the order they came: new entries
     // take their ids in this order.
     std::vector<Component*> registered;
@@ -166,6 +175,9 @@ struct PhysicsWorld::Impl {
     void enlist(Component& c, bool& registered_flag);
     void delist(Component& c, bool& registered_flag);
     void erase(const Component* key);
+    void transform_moved(Object& object) override;
+    // Syncs the bodies and what moved, in id order.
+    void catch_up();
 
     // --- building Bullet objects ---------------------------------------------
 

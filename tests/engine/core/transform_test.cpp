@@ -103,4 +103,40 @@ TEST(Transform, RevisionChangesWithTheChainAndNewParents) {
     EXPECT_TRUE(fresh()) << "another parent with fewer changes";
 }
 
+// The physics world visits only what it hears of: every change up the chain
+// (a new parent included) must be heard, once until the revision is read.
+TEST(Transform, WatcherHearsTheFirstChangeAfterEachRead) {
+    struct Counter final : engine::TransformWatcher {
+        int heard = 0;
+        void transform_moved(engine::Object&) override { ++heard; }
+    } watcher;
+    test::Harness h;
+    h.load_text(R"({"objects":[{"name":"a","children":[{"name":"b","children":[{"name":"c"}]}]},{"name":"p"}]})");
+    engine::Transform& c = h.object("a/b/c").transform();
+    c.revision();
+    c.set_watcher(&watcher);
+    auto heard_since = [&, last = 0]() mutable {
+        const int n = watcher.heard - last;
+        last = watcher.heard;
+        c.revision();
+        return n;
+    };
+
+    h.object("a").transform().set_local_position({1, 0, 0});
+    h.object("a/b").transform().set_local_scale({2, 2, 2});
+    EXPECT_EQ(heard_since(), 1) << "two changes up the chain before a read";
+    EXPECT_EQ(heard_since(), 0) << "nothing changed";
+    c.set_local_rotation(engine::from_euler({0, 30, 0}));
+    EXPECT_EQ(heard_since(), 1) << "itself rotated";
+    h.object("a").transform().set_local_position({2, 0, 0});
+    h.object("a").transform().revision();
+    h.object("a").transform().set_local_position({3, 0, 0});
+    EXPECT_EQ(heard_since(), 1) << "grandparent moved twice, read by someone else between";
+    h.object("a/b/c").set_parent(&h.object("p"), false);
+    EXPECT_EQ(heard_since(), 1) << "new parent";
+    c.set_watcher(nullptr);
+    c.set_local_position({0, 1, 0});
+    EXPECT_EQ(heard_since(), 0) << "no longer watched";
+}
+
 } // namespace
