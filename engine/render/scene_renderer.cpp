@@ -111,6 +111,7 @@ bool SceneRenderer::init(std::string& error) {
     if (!m_mesh_program) return false;
     m_sky_program = link_program(k_sky_vs, k_sky_fs, error);
     if (!m_sky_program) return false;
+    if (!m_particles.init(error)) return false;
     const GLuint p = m_mesh_program.get();
     m_u = {glGetUniformLocation(p, "u_view_proj"), glGetUniformLocation(p, "u_model"),
            glGetUniformLocation(p, "u_normal_matrix"), glGetUniformLocation(p, "u_color"),
@@ -342,6 +343,7 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    m_draw_calls += m_particles.draw(*scene, view_proj, eye.right(), eye.up());
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);

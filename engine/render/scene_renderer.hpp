@@ -2,6 +2,7 @@
 
 #include "engine/core/math.hpp"
 #include "engine/render/gl_handles.hpp"
+#include "engine/render/particle_renderer.hpp"
 #include "engine/render/primitive_mesh.hpp"
 #include "engine/render/texture_cache.hpp"
 
@@ -26,7 +27,7 @@ struct SceneView {
 
 // The 3D pass: sky gradient, the mesh renderers of every active object seen
 // by the scene's main camera, lit by the scene's light, with soft round
-// shadows under the meshes that cast them.
+// shadows under the meshes that cast them, and the particles over them.
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures) : m_textures(textures) {}
@@ -64,6 +65,7 @@ private:
     void draw_shadows();
 
     TextureCache& m_textures;
+    ParticleRenderer m_particles;
     GlProgram m_mesh_program;
     GlProgram m_sky_program;
     GlVertexArray m_sky_vao;

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animation_system.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/fx/particle_system.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace engine {
@@ -13,6 +14,7 @@ void register_all_types(Registry& registry) {
 void install_engine_systems(Engine& engine) {
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<PhysicsWorld>(s)); });
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<AnimationSystem>()); });
+    engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<ParticleSystem>()); });
 }
 
 } // namespace engine

@@ -294,6 +294,6 @@ void register_all_types(Registry& registry);
 
 namespace engine {
 class Engine;
-// Adds the per-scene systems (physics, animation) to every scene the engine loads.
+// Adds the per-scene systems (physics, animation, particles) to every scene the engine loads.
 void install_engine_systems(Engine& engine);
 } // namespace engine

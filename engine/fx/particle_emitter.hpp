@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
+#include "engine/core/random.hpp"
+
+#include <vector>
+
+namespace engine {
+
+// Sparks, coins, flames: small round quads that fly from the object, fall
+// under their own gravity, grow or shrink and fade, and die at the end of
+// their lifetime. Each emitter owns a fixed pool of `max_particles`; what
+// would not fit is dropped. Stepped by the scene's particle system on the
+// physics step, from a random source seeded by the engine's, so a seeded
+// run repeats; drawn by the window's renderer, facing the camera.
+class ParticleEmitter final : public Component {
+public:
+    static void describe(TypeBuilder<ParticleEmitter>& type);
+
+    static constexpr int k_max_pool = 4096;
+
+    struct Particle {
+        Vec3 position;
+        Vec3 velocity;
+        float age;
+        float lifetime;
+    };
+
+    // Emission.
+    int max_particles = 64;
+    float rate = 0.0f;   // particles per second while playing
+    int burst = 0;       // particles at once on each play
+    float duration = 0;  // seconds a play emits at `rate`; 0 until stopped
+    bool play_on_show = false;  // plays whenever its object is shown, the scene's start included
+    // Each particle: a random lifetime and speed from [min, max], a direction
+    // within `spread` degrees of the object's up axis, a start within
+    // `radius` of the object. Particles live in the world, not under the object.
+    Vec2 lifetime{1.0f, 1.0f};
+    Vec2 speed{1.0f, 1.0f};
+    float spread = 25.0f;
+    float radius = 0.0f;
+    Vec3 gravity{0.0f};
+    // Over a particle's life, from start to end.
+    float start_size = 0.2f;
+    float end_size = 0.0f;
+    Vec4 start_color{1.0f};
+    Vec4 end_color{1.0f, 1.0f, 1.0f, 0.0f};
+
+    // Operations for clips, buttons and scripts. `play` adds `burst` and
+    // (re)starts emission at `rate`; `stop` ends emission and lets the live
+    // particles finish.
+    void play();
+    void stop();
+    bool playing() const { return m_playing; }
+
+    // One simulation step of `dt` seconds: the live particles move and age,
+    // the dead go, then the due ones are born.
+    void step(float dt);
+
+    const std::vector<Particle>& particles() const { return m_particles; }
+    // A particle's size and colour at its age.
+    float size_of(const Particle& p) const;
+    Vec4 color_of(const Particle& p) const;
+
+    void on_attach() override;
+    void on_detach() override;
+    void on_activation_changed(bool active) override;
+
+private:
+    void emit(int count);
+
+    Random m_random;
+    std::vector<Particle> m_particles;
+    int m_burst_due = 0;
+    float m_rate_carry = 0.0f;
+    float m_play_time = 0.0f;
+    bool m_playing = false;
+};
+
+} // namespace engine
