@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/sound/audio_source.hpp"
 #include "engine/ui/text.hpp"
 #include "game/player/player_audio.hpp"
 #include "game/rewards/BuyingSystem.hpp"
@@ -71,6 +72,7 @@ void ChestUnlock::check_nama_save() {
         set_shown(*this, partikel1, "partikel1", true);
         set_shown(*this, partikel3, "partikel3", true);
         Chest_Unlock->set_trigger("unlock");
+        m_play_open_sound();
         BuyingSystem::money = with_credit(BuyingSystem::money, k_chest_coins);
         player_audio::on_coinflow = true;
         m_show_balance();
@@ -102,6 +104,7 @@ void ChestUnlock::magic_box() {
     set_shown(*this, partikel3, "partikel3", true);
     if (has_ref(*this, Chest_Unlock, "Chest_Unlock")) {
         Chest_Unlock->set_trigger("unlock");
+        m_play_open_sound();
         namax = display_text(*Chest_Unlock);
     }
     BuyingSystem::money = with_credit(BuyingSystem::money, k_magic_box_coins);
@@ -118,6 +121,12 @@ void ChestUnlock::clear_databox() {
     auto& store = engine().store();
     for (const auto& key : keys::box) write(store, key, 0);
     store.flush();
+}
+
+// Played here, not from the clip: the clip also shows opened chests open at
+// the start, and those are silent.
+void ChestUnlock::m_play_open_sound() {
+    if (auto* sound = Chest_Unlock->object().get<engine::AudioSource>()) sound->play();
 }
 
 void ChestUnlock::m_show_balance() {

@@ -61,6 +61,7 @@ private:
     int& m_stored(int chest);
     // "ITEM_box1 (Animator)": how the chest of `chest` names its animation.
     std::string m_chest_text(int chest) const;
+    void m_play_open_sound();
     void m_show_balance();
 };
 

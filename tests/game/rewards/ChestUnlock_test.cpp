@@ -1,12 +1,16 @@
 #include "game/rewards/ChestUnlock.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/fx/particle_emitter.hpp"
+#include "engine/sound/audio_source.hpp"
 #include "game/rewards/BuyingSystem.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/level_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -72,6 +76,37 @@ TEST(ChestUnlock, ChestPaysOnceStaysOpenAfterARestartAndPaysAgainAfterTheReset) 
     h.walk_into(9.0f);
     EXPECT_EQ(h.balance(), 300);
     EXPECT_EQ(h.store().read_int("coins"), 300);
+}
+
+// How far the lid has swung up about its hinge, in degrees.
+float lid_angle(Level& h, const char* chest) {
+    const engine::Vec3 up = h.object(std::string(chest) + "/Look/lid").transform().local_rotation() * engine::k_up;
+    return glm::degrees(std::acos(std::clamp(up.y, -1.0f, 1.0f)));
+}
+
+std::size_t sparks(Level& h, const char* chest) {
+    std::size_t n = 0;
+    for (const char* s : {"/Sparkle1", "/Sparkle3"})
+        n += h.object(chest + std::string(s)).get<engine::ParticleEmitter>()->particles().size();
+    return n;
+}
+
+TEST(ChestUnlock, TheLidSwingsOpenWithSparksAndASoundAndAnOpenedChestStartsOpenInSilence) {
+    Level h;
+    auto* sound = h.object("ITEM_box3").get<engine::AudioSource>();
+    EXPECT_NEAR(lid_angle(h, "ITEM_box3"), 0.0f, 0.01f);
+    h.walk_into(5.0f);
+    h.frames(40);
+    EXPECT_GT(lid_angle(h, "ITEM_box3"), 90.0f);
+    EXPECT_GT(sparks(h, "ITEM_box3"), 0u);
+    EXPECT_EQ(sound->play_count(), 1);
+    EXPECT_NEAR(lid_angle(h, "ITEM_box4"), 0.0f, 0.01f) << "the other chest stays shut";
+
+    h.restart();
+    h.frames(40);
+    EXPECT_GT(lid_angle(h, "ITEM_box3"), 90.0f);
+    EXPECT_EQ(sparks(h, "ITEM_box3"), 0u);
+    EXPECT_EQ(h.object("ITEM_box3").get<engine::AudioSource>()->play_count(), 0);
 }
 
 TEST(ChestUnlock, AChestAddsToTheSavedBalanceWhenNoShopHasLoadedIt) {
