@@ -150,7 +150,13 @@ void DailyRewardsInterface::SnapToReward() {
 void DailyRewardsInterface::update() {
     if (!dailyRewards) return;
     dailyRewards->TickTime();
-    if (readyToClaim || !dailyRewards->isInitialized) return;
+    if (!dailyRewards->isInitialized) return;
+    if (readyToClaim) {
+        // Left open past the 48 hours, the offered day has lapsed: show day
+        // 1 from then on, as the screen opened afresh would.
+        if (m_streak_lapsed()) UpdateUI();
+        return;
+    }
     if (dailyRewards->GetTimeDifference() <= Ticks(0)) {
         readyToClaim = true;
         UpdateUI();
@@ -158,6 +164,10 @@ void DailyRewardsInterface::update() {
     } else {
         m_show_countdown();
     }
+}
+
+bool DailyRewardsInterface::m_streak_lapsed() const {
+    return dailyRewards->lastReward > 0 && dailyRewards->GetTimeDifference() <= -std::chrono::hours(24);
 }
 
 void DailyRewardsInterface::m_show_countdown() {

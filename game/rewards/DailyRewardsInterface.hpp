@@ -77,6 +77,8 @@ private:
     void InitializeDailyRewardsUI();
     void m_attach(engine::Button* button, const char* operation);
     void m_show_countdown();
+    // The streak the window offers to go on with has passed its 48 hours.
+    bool m_streak_lapsed() const;
     bool m_started = false;
 };
 

@@ -154,6 +154,33 @@ TEST(DailyRewards, CountdownRunsOnRealTimeAndOpensTheNextDayWhenItEnds) {
     EXPECT_EQ(h.timer().availableReward, 2);
 }
 
+// The screen opened with day 4 on offer and left open as the 48 hours pass:
+// from then on it offers day 1, and a press pays day 1.
+TEST(DailyRewards, AWindowLeftOpenPastTheFortyEightHoursOffersAndPaysDayOne) {
+    Calendar h;
+    h.claim_up_to(3);
+    h.clock.advance(48h - 2s);
+    h.open();
+    EXPECT_EQ(h.timer().availableReward, 4);
+    EXPECT_EQ(h.cell(3).state, game::DailyRewardState::CLAIMED);
+    h.seconds(1.0f);
+    EXPECT_EQ(h.cell(4).state, game::DailyRewardState::UNCLAIMED_AVAILABLE) << "still inside the 48 hours";
+
+    h.seconds(1.5f);
+    EXPECT_EQ(h.timer().availableReward, 1);
+    EXPECT_EQ(h.cell(1).state, game::DailyRewardState::UNCLAIMED_AVAILABLE);
+    for (int day = 2; day <= 5; ++day)
+        EXPECT_EQ(h.cell(day).state, game::DailyRewardState::UNCLAIMED_UNAVAILABLE) << day;
+    EXPECT_TRUE(h.claimable());
+    EXPECT_EQ(h.due(), "You can claim your reward!");
+
+    const int before = game::BuyingSystem::money;
+    ASSERT_TRUE(h.claim());
+    EXPECT_EQ(h.store().read_int("LastReward"), 1);
+    EXPECT_EQ(game::BuyingSystem::money, before + 100);
+    EXPECT_FALSE(h.claimable());
+}
+
 TEST(DailyRewards, TheLastDayStartsTheCalendarOverWithNoDayClaimed) {
     Calendar h;
     h.claim_up_to(5);
