@@ -63,9 +63,12 @@ bool ParticleRenderer::init(std::string& error) {
     return true;
 }
 
-int ParticleRenderer::draw(const Scene& scene, const glm::mat4& view_proj, const Vec3& right, const Vec3& up) {
+int ParticleRenderer::draw(const Scene& scene, const glm::mat4& view_proj, const Vec3& forward) {
     const auto* system = scene.system<ParticleSystem>();
     if (!system) return 0;
+    const Vec3 across = glm::cross(k_up, forward);
+    const Vec3 right = glm::length(across) > 1e-4f ? glm::normalize(across) : k_right;
+    const Vec3 up = glm::cross(forward, right);
     m_vertices.clear();
     for (const ParticleEmitter* e : system->emitters()) {
         if (!e || !e->active_and_enabled()) continue;

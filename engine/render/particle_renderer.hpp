@@ -16,9 +16,9 @@ class Scene;
 class ParticleRenderer {
 public:
     bool init(std::string& error);
-    // `right` and `up` are the camera's axes in the world. Returns the draw
-    // calls made (0 with nothing alive).
-    int draw(const Scene& scene, const glm::mat4& view_proj, const Vec3& right, const Vec3& up);
+    // `forward` is where the eye looks; the quads stand upright across it.
+    // Returns the draw calls made (0 with nothing alive).
+    int draw(const Scene& scene, const glm::mat4& view_proj, const Vec3& forward);
 
 private:
     struct Vertex {

@@ -343,7 +343,7 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
-    m_draw_calls += m_particles.draw(*scene, view_proj, eye.right(), eye.up());
+    m_draw_calls += m_particles.draw(scene, view_proj, eye_forward);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glBindVertexArray(0);
