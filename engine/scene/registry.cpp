@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace engine {
@@ -18,6 +19,13 @@ TypeNames& type_names() {
     static TypeNames names;
     return names;
 }
+std::string demangled(const char* mangled) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    return name;
+}
 } // namespace
 
 void remember_type_name(std::type_index type, const std::string& name) {
@@ -31,14 +39,16 @@ const std::string& type_name_of(const std::type_info& type) {
     std::lock_guard lock(t.mutex);
     auto& slot = t.names[std::type_index(type)];
     if (!slot) {
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : type.name();
-        std::free(demangled);
+        std::string name = demangled(type.name());
         if (const auto colon = name.rfind("::"); colon != std::string::npos) name = name.substr(colon + 2);
         slot = std::make_unique<std::string>(name);
     }
     return *slot;
+}
+
+void fail_duplicate_type_name(const std::string& name, std::type_index first, std::type_index second) {
+    throw std::logic_error("two component types are registered as \"" + name + "\": " + demangled(first.name()) +
+                           " and " + demangled(second.name()));
 }
 
 const FieldInfo* TypeInfo::field(std::string_view n) const {

@@ -250,9 +250,15 @@ private:
 
 void remember_type_name(std::type_index type, const std::string& name);
 
+// Two types under one name would leave scene files building whichever came
+// last: that is a build fault, so it stops the start naming the name.
+[[noreturn]] void fail_duplicate_type_name(const std::string& name, std::type_index first, std::type_index second);
+
 template <class T>
 TypeBuilder<T> Registry::add(const std::string& name) {
     TypeInfo& info = m_types[name];
+    if (info.type != std::type_index(typeid(void)) && info.type != std::type_index(typeid(T)))
+        fail_duplicate_type_name(name, info.type, typeid(T));
     info.name = name;
     info.type = std::type_index(typeid(T));
     info.create = [] { return std::make_unique<T>(); };
