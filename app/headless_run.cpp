@@ -24,7 +24,8 @@ int run_headless(const RunOptions& options, engine::Engine& engine, InputScript&
             std::fprintf(stderr, "bearblade: %s\n", error.c_str());
             return 1;
         }
-        if (due == InputScript::Due::finished && frames >= limit) break;
+        // --frames N ends the run at frame N, mid-script too; without it the script's end does.
+        if (frames >= limit && (due == InputScript::Due::finished || options.frames)) break;
         engine.frame(script.frame_time().value_or(k_frame));
         engine.input().begin_frame();
         ++frames;

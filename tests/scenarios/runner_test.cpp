@@ -49,6 +49,13 @@ TEST_F(Runner, FramesSeedAndSavedProgressAcrossRuns) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+TEST_F(Runner, FramesEndsTheRunBeforeALongerInputFile) {
+    const auto run = test::run_game({"--headless", "--scene", "MENU", "--frames", "3", "--data-dir", data(), "--input",
+                                     input("wait 2\nexpect-scene MENU\nwait 10\nexpect-scene NOWHERE\n")});
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("frames: 3"), std::string::npos) << run.output;
+}
+
 TEST_F(Runner, FailedExpectationsNameTheLine) {
     const auto run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input",
                                      input("# comment\n\nexpect-scene LEVEL\n")});
