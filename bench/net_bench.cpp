@@ -3,6 +3,7 @@
 // keep a score and a progress report on the device, and how long the worker
 // needs for the largest picture it accepts. Goal: no frame pays more than
 // 1 ms for any of them (p99 and max beside the median).
+#include "bench/timings.hpp"
 #include "engine/net/curl_http_client.hpp"
 #include "engine/net/sdl_image_decoder.hpp"
 #include "engine/services/local_games_service.hpp"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -21,18 +21,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// Puts the tail of the measured times (in microseconds) beside the median.
-void report_tail(benchmark::State& state, std::vector<double>& us) {
-    if (us.empty()) return;
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = us.back();
-}
-
 // Eight 300 x 200 pictures always on their way from a loopback server; each
 // iteration is one frame's hand-over, the frames 2 ms apart.
 void BM_DeliverWhileDownloading(benchmark::State& state) {
@@ -41,22 +29,20 @@ void BM_DeliverWhileDownloading(benchmark::State& state) {
     engine::CurlHttpClient http(std::make_unique<engine::SdlImageDecoder>());
     std::vector<std::shared_ptr<const engine::HttpRequest>> requests(8);
     long pictures = 0;
-    std::vector<double> us;
+    bench::Timings timings;
     for (auto _ : state) {
         for (auto& r : requests) {
             if (r && r->done()) pictures += r->succeeded();
             if (!r || r->done()) r = http.get_picture(server.url("/images/coba.jpg"));
         }
-        const auto start = Clock::now();
+        timings.start();
         http.deliver();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        us.push_back(took.count() * 1e6);
+        state.SetIterationTime(timings.stop());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (pictures == 0) state.SkipWithError("no picture arrived");
     state.counters["pictures"] = static_cast<double>(pictures);
-    report_tail(state, us);
+    timings.report(state);
 }
 BENCHMARK(BM_DeliverWhileDownloading)->Iterations(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -68,19 +54,17 @@ void BM_LevelFinishReports(benchmark::State& state) {
         engine::Log log;
         engine::LocalGamesService games(log, dir);
         games.activate();
-        std::vector<double> us;
+        bench::Timings timings;
         double percent = 0.0;
         std::int64_t score = 0;
         for (auto _ : state) {
-            const auto start = Clock::now();
+            timings.start();
             games.report_progress("level", percent += 0.001, {});
             games.report_score(++score, "coins", {});
             games.deliver();
-            const std::chrono::duration<double> took = Clock::now() - start;
-            state.SetIterationTime(took.count());
-            us.push_back(took.count() * 1e6);
+            state.SetIterationTime(timings.stop());
         }
-        report_tail(state, us);
+        timings.report(state);
     }
     std::filesystem::remove_all(dir);
 }

@@ -5,12 +5,12 @@
 #include "engine/store/store.hpp"
 
 #include "bench/bench_game.hpp"
+#include "bench/timings.hpp"
 #include "engine/core/log.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,20 +66,8 @@ void BM_WriteIntAndFlush(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteIntAndFlush)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-using Clock = std::chrono::steady_clock;
-
 // The worst of the repetitions, beside their mean and median.
 double worst(const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); }
-
-// Puts the tail of the measured times (in microseconds) beside the mean.
-void report_tail(benchmark::State& state, std::vector<double>& us) {
-    std::sort(us.begin(), us.end());
-    auto at = [&](double q) { return us[static_cast<std::size_t>(q * static_cast<double>(us.size() - 1))]; };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["p99.9_us"] = at(0.999);
-    state.counters["max_us"] = us.back();
-}
 
 // 20,000 write-throughs, each timed on its own: a stall inside one flush (a
 // checkpoint copying the log into the database and syncing it) shows in the
@@ -92,19 +80,16 @@ void BM_FlushTail(benchmark::State& state) {
     }
     for (int i = 0; i < 40; ++i) s.store->write_int(numbered("key", i), i);
     s.store->sync_full();
-    std::vector<double> us;
-    us.reserve(static_cast<std::size_t>(state.max_iterations));
+    bench::Timings timings;
     int coins = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
+        timings.start();
         s.store->write_int("coins", ++coins);
         s.store->flush();
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        us.push_back(took.count() * 1e6);
+        state.SetIterationTime(timings.stop());
     }
     if (s.store->pending_changes() != 0) state.SkipWithError("flush failed");
-    report_tail(state, us);
+    timings.report(state);
 }
 BENCHMARK(BM_FlushTail)
     ->Iterations(20000)
@@ -209,21 +194,19 @@ void level_load(benchmark::State& state, bool on_disk) {
         g.eng->set_store(std::move(s.store));
     }
     engine::Store& store = g.eng->store();
-    std::vector<double> us;
+    bench::Timings timings(bench::Timings::Unit::Milliseconds);
     int coins = 0;
     for (auto _ : state) {
         store.write_int("coins", ++coins);
         store.write_float("x", static_cast<float>(coins));
         store.flush();
-        const auto start = Clock::now();
+        timings.start();
         if (!g.eng->load_scene_now("LVL_01")) state.SkipWithError("LVL_01 did not load");
         g.eng->frame(1.0f / 60.0f);
-        const std::chrono::duration<double> took = Clock::now() - start;
-        state.SetIterationTime(took.count());
-        us.push_back(took.count() * 1e6);
+        state.SetIterationTime(timings.stop());
     }
     g.eng.reset(); // closes the store before its folder goes
-    report_tail(state, us);
+    timings.report(state);
 }
 void BM_LoadLevelOneStoreOnDisk(benchmark::State& state) { level_load(state, true); }
 void BM_LoadLevelOneStoreInMemory(benchmark::State& state) { level_load(state, false); }

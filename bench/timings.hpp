@@ -27,14 +27,18 @@ public:
         m_cpu_start = thread_cpu_us();
     }
     // Both clocks are read before the sample is stored: the vector's own
-    // growth must not show as a slow frame.
-    void stop() {
+    // growth must not show as a slow frame. Returns the wall time in seconds,
+    // for a benchmark that sets its own iteration time.
+    double stop() {
         const auto wall = Clock::now() - m_start;
         m_cpu_max = std::max(m_cpu_max, thread_cpu_us() - m_cpu_start);
-        m_us.push_back(std::chrono::duration<double, std::micro>(wall).count());
+        const double us = std::chrono::duration<double, std::micro>(wall).count();
+        m_us.push_back(us);
+        return us / 1e6;
     }
 
-    // Median, p99 and max, as counters beside the mean.
+    // Median, p99 and max, as counters beside the mean; p99.9 too once there
+    // are enough samples for it to differ from the max.
     void report(benchmark::State& state) {
         if (m_us.empty()) return;
         std::sort(m_us.begin(), m_us.end());
@@ -45,6 +49,7 @@ public:
         };
         state.counters["p50" + suffix] = at(0.5);
         state.counters["p99" + suffix] = at(0.99);
+        if (m_us.size() >= 1000) state.counters["p99.9" + suffix] = at(0.999);
         state.counters["max" + suffix] = at(1.0);
         state.counters["max_cpu" + suffix] = m_cpu_max / (ms ? 1000.0 : 1.0);
     }
