@@ -4,11 +4,6 @@
 
 namespace engine {
 
-namespace {
-// Long headless runs log a lot; keep the most recent entries only.
-constexpr std::size_t k_max_entries = 100000;
-}
-
 bool Log::contains(std::string_view text) const {
     for (const auto& e : m_entries)
         if (e.text.find(text) != std::string::npos) return true;
@@ -23,7 +18,7 @@ int Log::count(std::string_view text) const {
 }
 
 void Log::add(LogLevel level, std::string_view text) {
-    if (m_entries.size() >= k_max_entries) m_entries.erase(m_entries.begin(), m_entries.begin() + k_max_entries / 2);
+    if (m_entries.size() >= k_max_entries) m_entries.pop_front();
     m_entries.push_back({level, std::string(text)});
     if (m_echo) {
         const char* prefix = level == LogLevel::Warning ? "warning: " : level == LogLevel::Error ? "error: " : "";
