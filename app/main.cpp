@@ -34,15 +34,6 @@ struct FreshDataDir {
     }
 };
 
-void write_start_keys(engine::Store& store, const ReplayStart& start) {
-    for (const ReplayStart::Key& k : start.keys) {
-        if (const auto* i = std::get_if<std::int32_t>(&k.value)) store.write_int(k.name, *i);
-        else if (const auto* f = std::get_if<float>(&k.value)) store.write_float(k.name, *f);
-        else store.write_string(k.name, std::get<std::string>(k.value));
-    }
-    store.flush();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -37,6 +37,15 @@ std::chrono::minutes ReplayClock::utc_offset(std::chrono::system_clock::time_poi
     return std::chrono::minutes(m_start.utc_offset_minutes);
 }
 
+void write_start_keys(engine::Store& store, const ReplayStart& start) {
+    for (const ReplayStart::Key& k : start.keys) {
+        if (const auto* i = std::get_if<std::int32_t>(&k.value)) store.write_int(k.name, *i);
+        else if (const auto* f = std::get_if<float>(&k.value)) store.write_float(k.name, *f);
+        else store.write_string(k.name, std::get<std::string>(k.value));
+    }
+    store.flush();
+}
+
 std::string final_state(engine::Engine& engine) {
     const engine::Scene* scene = engine.scene();
     const engine::Object* player = scene ? scene->find("Player") : nullptr;

@@ -7,6 +7,7 @@
 
 namespace engine {
 class Engine;
+class Store;
 struct Time;
 }
 
@@ -23,6 +24,9 @@ private:
     ReplayStart m_start;
     const engine::Time& m_time;
 };
+
+// The saved keys a replay starts with, written and flushed.
+void write_start_keys(engine::Store& store, const ReplayStart& start);
 
 // The final state of a run as the lines a recording and its replays print:
 // the scene, the player's position and a digest of those and every saved key.
