@@ -11,21 +11,26 @@
 
 namespace fuzz {
 
-// One input: the bytes as a scene file, loaded, played a few frames and
-// unloaded again, so building, the first updates and tear-down all see it.
-// Returns "" when the bytes loaded, else the loader's message.
-inline std::string play_scene_bytes(engine::Engine& engine, std::string_view bytes) {
+// A scene document loaded, played `frames` frames and unloaded again, so
+// building, the first updates and tear-down all see it. Returns "" when it
+// loaded, else the loader's message.
+inline std::string play_scene(engine::Engine& engine, const nlohmann::json& document, int frames = 3) {
     game::reset_game_flags();
-    nlohmann::json document;
-    std::string error;
-    if (!engine::parse_json_text(bytes, document, error)) return error;
     if (!engine.load_scene_document("FUZZ", document)) return engine.log().entries().back().text;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < frames; ++i) {
         engine.input().begin_frame();
         engine.frame(1.0f / 60.0f);
     }
     engine.load_scene_document("EMPTY", {{"objects", nlohmann::json::array()}});
     return {};
+}
+
+// One input: the bytes as a scene file.
+inline std::string play_scene_bytes(engine::Engine& engine, std::string_view bytes) {
+    nlohmann::json document;
+    std::string error;
+    if (!engine::parse_json_text(bytes, document, error)) return error;
+    return play_scene(engine, document);
 }
 
 } // namespace fuzz
