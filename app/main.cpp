@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine.set_store(std::move(store));
+    engine.use_settings_file(data_dir / "settings.json");
     use_platform_services(engine, options, data_dir);
 
     // Recordings and replays read the date from a clock of their own, so a

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Engine::Engine(Config config) : m_config(std::move(config)), m_random(m_config.seed) {}
+Engine::Engine(Config config) : m_config(std::move(config)), m_random(m_config.seed) {
+    m_services.set_volumes(m_settings.music_volume, m_settings.sound_volume);
+}
 
 Engine::~Engine() {
     m_scene.reset();
@@ -13,6 +15,20 @@ Engine::~Engine() {
 }
 
 void Engine::set_store(std::unique_ptr<Store> store) { m_store = std::move(store); }
+
+void Engine::change_settings(const Settings& settings) {
+    const Settings next = settings.clamped();
+    if (next == m_settings) return;
+    m_settings = next;
+    m_services.set_volumes(m_settings.music_volume, m_settings.sound_volume);
+    if (!m_settings_file.empty()) save_settings_file(m_settings_file, m_settings, m_log);
+}
+
+void Engine::use_settings_file(std::filesystem::path file) {
+    m_settings = load_settings_file(file, m_log).clamped();
+    m_settings_file = std::move(file);
+    m_services.set_volumes(m_settings.music_volume, m_settings.sound_volume);
+}
 
 void Engine::load_scene(const std::string& name) { m_pending_scene = name; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/services/platform_services.hpp"
+#include "engine/settings/settings.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -53,6 +54,14 @@ public:
     const std::filesystem::path& asset_dir() const { return m_config.asset_dir; }
 
     PlatformServices& services() { return m_services; }
+
+    // The player's settings. A change is applied at once (the volumes here,
+    // the window's own parts by the window at its next frame) and written to
+    // the settings file when one is in use.
+    const Settings& settings() const { return m_settings; }
+    void change_settings(const Settings& settings);
+    // Reads the settings from `file` and keeps every change there.
+    void use_settings_file(std::filesystem::path file);
     // False when the platform could not open it.
     bool open_url(const std::string& url) { return m_services.url_opener().open(url); }
 
@@ -88,6 +97,8 @@ private:
     Input m_input;
     // Before the scene, so its sounds and requests end before the services do.
     PlatformServices m_services{m_log};
+    Settings m_settings;
+    std::filesystem::path m_settings_file;
     std::vector<SystemInstaller> m_installers;
     std::unique_ptr<Scene> m_scene;
     std::optional<std::string> m_pending_scene;

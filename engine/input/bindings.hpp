@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// What a key or a gamepad button can be bound to. Steering and jumping reach
+// the scene as the virtual buttons "Left", "Right", "Up", "Down" and "Jump";
+// pause as the back key "Escape", which the Escape key itself always is.
+enum class InputAction { left, right, up, down, jump, pause };
+inline constexpr std::size_t k_input_action_count = 6;
+
+// "left" … "pause": the names the settings file and screen use.
+std::string_view action_name(InputAction action);
+std::optional<InputAction> action_named(std::string_view name);
+
+// Keys by their SDL key names ("Left", "A", "Space") and gamepad buttons by
+// SDL's game-controller names ("a", "start", "dpleft"). A key or button
+// belongs to one action at most.
+struct Bindings {
+    std::array<std::vector<std::string>, k_input_action_count> keys;
+    std::array<std::vector<std::string>, k_input_action_count> pad_buttons;
+
+    static Bindings defaults();
+
+    std::optional<InputAction> action_of_key(std::string_view key) const;
+    std::optional<InputAction> action_of_pad_button(std::string_view button) const;
+    // `key` becomes the action's only key. An action it is taken from and
+    // that is left with none gets this action's old first key, so a swap
+    // never leaves an action unreachable.
+    void bind_key(InputAction action, const std::string& key);
+    void bind_pad_button(InputAction action, const std::string& button);
+
+    bool operator==(const Bindings&) const = default;
+};
+
+} // namespace engine

@@ -1,0 +1,178 @@
+#include "engine/settings/settings.hpp"
+
+#include "engine/core/log.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::vector<fs::path> kept_aside(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("settings.json.corrupt-")) out.push_back(entry.path());
+    return out;
+}
+
+int warnings(const engine::Log& log) {
+    int n = 0;
+    for (const auto& e : log.entries()) n += e.level == engine::LogLevel::Warning ? 1 : 0;
+    return n;
+}
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder = test::make_temp_dir("settings");
+    fs::path file = folder / "settings.json";
+    engine::Log log;
+};
+
+TEST_F(SettingsFileTest, WhatIsWrittenIsReadBackAndNoTemporaryFileStays) {
+    engine::Settings s;
+    s.music_volume = 0.3f;
+    s.sound_volume = 0.0f;
+    s.fullscreen = true;
+    s.vsync = false;
+    s.frame_counter = true;
+    s.touch_size = 1.4f;
+    s.touch_opacity = 0.5f;
+    s.window_width = 900;
+    s.window_height = 600;
+    s.bindings.bind_key(engine::InputAction::jump, "K");
+    s.bindings.bind_pad_button(engine::InputAction::pause, "y");
+    ASSERT_TRUE(engine::save_settings_file(file, s, log));
+    EXPECT_EQ(engine::load_settings_file(file, log), s);
+    EXPECT_TRUE(log.entries().empty());
+    EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
+TEST_F(SettingsFileTest, NoFileGivesTheDefaultsQuietly) {
+    EXPECT_EQ(engine::load_settings_file(file, log), engine::Settings{});
+    EXPECT_TRUE(log.entries().empty());
+}
+
+// Each bad field falls back alone, names the file and itself in one warning,
+// and the damaged file is kept aside while a whole one takes its place.
+TEST_F(SettingsFileTest, DamagedFieldsFallBackToTheirDefaultsAndTheFileIsKeptAside) {
+    const struct Case {
+        const char* text;
+        const char* named;  // in the warning
+        void (*check)(const engine::Settings&);
+    } cases[] = {
+        {"{\"music_volume\": 0.5,", "is not a JSON object", [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
+        {"", "is not a JSON object", [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
+        {"[0.5]", "is not a JSON object", [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
+        {R"({"music_volume": "loud", "sound_volume": 0.3})", "\"music_volume\"",
+         [](const engine::Settings& s) {
+             EXPECT_EQ(s.music_volume, engine::Settings{}.music_volume);
+             EXPECT_FLOAT_EQ(s.sound_volume, 0.3f);
+         }},
+        {R"({"sound_volume": -0.5})", "\"sound_volume\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.sound_volume, engine::Settings{}.sound_volume); }},
+        {R"({"touch_size": 9, "fullscreen": true})", "\"touch_size\"",
+         [](const engine::Settings& s) {
+             EXPECT_EQ(s.touch_size, engine::Settings{}.touch_size);
+             EXPECT_TRUE(s.fullscreen);
+         }},
+        {R"({"touch_opacity": 0})", "\"touch_opacity\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.touch_opacity, engine::Settings{}.touch_opacity); }},
+        {R"({"vsync": 0})", "\"vsync\"", [](const engine::Settings& s) { EXPECT_TRUE(s.vsync); }},
+        {R"({"window": [10, 10]})", "\"window\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.window_width, engine::Settings{}.window_width); }},
+        {R"({"window": [1280.5, 720]})", "\"window\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.window_width, engine::Settings{}.window_width); }},
+        {R"({"keys": {"jump": [42], "left": ["J"]}})", "\"keys.jump\"",
+         [](const engine::Settings& s) {
+             EXPECT_EQ(s.bindings.keys[0], std::vector<std::string>{"J"});
+             EXPECT_EQ(s.bindings.keys[4], engine::Bindings::defaults().keys[4]);
+         }},
+        {R"({"pad_buttons": {"fly": ["x"]}})", "\"pad_buttons.fly\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.bindings, engine::Bindings::defaults()); }},
+        {R"({"keys": ["Space"]})", "\"keys\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.bindings, engine::Bindings::defaults()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        log.clear();
+        write_file(file, c.text);
+        const engine::Settings s = engine::load_settings_file(file, log);
+        c.check(s);
+        ASSERT_EQ(warnings(log), 1);
+        const std::string& said = log.entries().front().text;
+        EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+        EXPECT_NE(said.find(c.named), std::string::npos) << said;
+        const auto aside = kept_aside(folder);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(read_file(aside.front()), c.text);
+        // What was read is now a whole file.
+        log.clear();
+        EXPECT_EQ(engine::load_settings_file(file, log), s);
+        EXPECT_EQ(warnings(log), 0);
+    }
+}
+
+TEST_F(SettingsFileTest, AFileTooLargeIsRefusedUnread) {
+    write_file(file, "{\"music_volume\": 0.5" + std::string(engine::k_max_settings_file_size, ' ') + "}");
+    EXPECT_EQ(engine::load_settings_file(file, log), engine::Settings{});
+    EXPECT_TRUE(log.contains("larger than"));
+    EXPECT_EQ(kept_aside(folder).size(), 1u);
+}
+
+TEST_F(SettingsFileTest, AFolderThatCannotBeWrittenIsAWarningNotACrash) {
+    const fs::path nowhere = folder / "missing" / "settings.json";
+    EXPECT_FALSE(engine::save_settings_file(nowhere, engine::Settings{}, log));
+    EXPECT_TRUE(log.contains("Settings not saved"));
+    EXPECT_FALSE(fs::exists(nowhere));
+}
+
+TEST(Settings, OutOfRangeValuesAreClamped) {
+    engine::Settings s;
+    s.music_volume = 3.0f;
+    s.sound_volume = -1.0f;
+    s.touch_size = 0.1f;
+    s.touch_opacity = 0.0f;
+    s.window_width = 5;
+    const engine::Settings c = s.clamped();
+    EXPECT_EQ(c.music_volume, 1.0f);
+    EXPECT_EQ(c.sound_volume, 0.0f);
+    EXPECT_EQ(c.touch_size, engine::Settings::k_min_touch_size);
+    EXPECT_EQ(c.touch_opacity, engine::Settings::k_min_touch_opacity);
+    EXPECT_EQ(c.window_width, engine::Settings::k_min_window_width);
+}
+
+// The engine keeps every change in its settings file at once.
+TEST(Settings, AChangeIsWrittenAtOnceAndReadByTheNextRun) {
+    const fs::path folder = test::make_temp_dir("settings-run");
+    {
+        test::Harness h;
+        h.engine().use_settings_file(folder / "settings.json");
+        engine::Settings s = h.engine().settings();
+        s.touch_opacity = 0.4f;
+        s.bindings.bind_key(engine::InputAction::left, "J");
+        h.engine().change_settings(s);
+    }
+    test::Harness next;
+    next.engine().use_settings_file(folder / "settings.json");
+    EXPECT_FLOAT_EQ(next.engine().settings().touch_opacity, 0.4f);
+    EXPECT_EQ(next.engine().settings().bindings.action_of_key("J"), engine::InputAction::left);
+    fs::remove_all(folder);
+}
+
+} // namespace
