@@ -16,6 +16,12 @@ void PlatformServices::start_audio() {
     m_audio = std::make_unique<SilentAudio>();
 }
 
+void PlatformServices::set_volumes(float music, float sound) {
+    m_music_volume = music;
+    m_sound_volume = sound;
+    m_audio->set_volumes(music, sound);
+}
+
 void PlatformServices::deliver() {
     m_http->deliver();
     m_games->deliver();

@@ -29,7 +29,11 @@ public:
     GamesService& games() { return *m_games; }
 
     template <class T>
-    T& use_audio(std::unique_ptr<T> audio) { return install(m_audio, std::move(audio)); }
+    T& use_audio(std::unique_ptr<T> audio) {
+        T& installed = install(m_audio, std::move(audio));
+        installed.set_volumes(m_music_volume, m_sound_volume);
+        return installed;
+    }
     template <class T>
     T& use_url_opener(std::unique_ptr<T> opener) { return install(m_url_opener, std::move(opener)); }
     template <class T>
@@ -42,6 +46,8 @@ public:
     const std::string& site_override() const { return m_site_override; }
     void set_site_override(std::string address) { m_site_override = std::move(address); }
 
+    // The player's volumes, 0 to 1, for the sound now and any put in later.
+    void set_volumes(float music, float sound);
     // Opens the sound device; without one the game plays silently.
     void start_audio();
     // Start of every frame: finished downloads and service answers come in.
@@ -63,6 +69,8 @@ private:
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<GamesService> m_games;
     std::string m_site_override;
+    float m_music_volume = 1.0f;
+    float m_sound_volume = 1.0f;
 };
 
 } // namespace engine

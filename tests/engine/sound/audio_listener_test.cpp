@@ -21,6 +21,9 @@ public:
     }
     void stop(int) override {}
     bool playing(int) const override { return false; }
+    void set_volumes(float, float) override {}
+    void play_music(const std::string&) override {}
+    void stop_music() override {}
 };
 
 // Ears at the origin; a spatial source and a plain one, placed by each case.
