@@ -44,7 +44,7 @@ std::string usage_text() {
            "  --screenshot FILE   write a PNG of frame N (with --frames) and exit; needs a window\n"
            "  --overview FILE     write a PNG of the whole --scene seen from the side, with its\n"
            "                      checkpoints, finish and hazards marked, and exit; needs a window\n"
-           "  --size WxH          window size (default 1280x720)\n"
+           "  --size WxH          window size (default: its size when the game last closed)\n"
            "  --no-vsync          do not wait for the display between frames\n"
            "  --help              show this text\n"
            "\n"
@@ -124,10 +124,13 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             out.overview = v;
         } else if (arg == "--size") {
             if (!value(v)) return false;
-            if (!parse_size(v, out.width, out.height)) {
+            int w = 0, h = 0;
+            if (!parse_size(v, w, h)) {
                 error = "--size needs WIDTHxHEIGHT, for example 1280x720";
                 return false;
             }
+            out.width = w;
+            out.height = h;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;

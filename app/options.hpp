@@ -22,8 +22,9 @@ struct RunOptions {
     // The maker's web site, when not the game's own (http or https).
     std::string site;
     bool no_vsync = false;
-    int width = 1280;
-    int height = 720;
+    // The window's size; none, the size it had when the game last closed.
+    std::optional<int> width;
+    std::optional<int> height;
 };
 
 // Parses argv. Returns false with a message in `error` for bad arguments;

@@ -31,12 +31,14 @@ int run_windowed(const RunOptions& options, engine::Engine& engine, InputScript&
     // fixed 1/60 s of a headless run, and it ends with its script.
     const bool scripted_recording = recorder && !options.input_file.empty();
     engine::WindowSettings settings;
-    settings.width = options.width;
-    settings.height = options.height;
+    settings.width = options.width.value_or(engine.settings().window_width);
+    settings.height = options.height.value_or(engine.settings().window_height);
     settings.vsync = !options.no_vsync && options.screenshot.empty();
     settings.fixed_frame_time = !options.screenshot.empty() || replaying || scripted_recording;
     settings.live_input = !replaying;
     settings.screenshot_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
+    // Ours first, so a player's own line for the same pad wins.
+    settings.controller_mappings = {engine.asset_dir() / "controllers.txt", settings.screenshot_dir / "controllers.txt"};
 
     engine::GameWindow window(engine, settings);
     if (!window.open(error)) {

@@ -8,6 +8,10 @@ namespace engine {
 
 class InputRecorder;
 
+// What the player last played with. The touch controls are for a pointer
+// (a finger, or the mouse on a desktop); they step aside for the others.
+enum class InputDevice { pointer, keyboard, gamepad };
+
 // Keys and virtual buttons by name ("Escape", "A", "Jump"). "Down" means it
 // went down in this frame and is reported for one frame only.
 class Input {
@@ -26,6 +30,16 @@ public:
         return true;
     }
 
+    // Every key that went down this frame, by name.
+    const std::set<std::string, std::less<>>& keys_down() const { return m_keys_down; }
+    // Gamepad buttons that went down this frame, by their own names ("a",
+    // "start"), whatever they are bound to: for binding them.
+    const std::set<std::string, std::less<>>& pad_buttons_down() const { return m_pad_buttons_down; }
+    void note_pad_button(const std::string& button) { m_pad_buttons_down.insert(button); }
+
+    InputDevice device_in_use() const { return m_device; }
+    void set_device_in_use(InputDevice device) { m_device = device; }
+
     void press_key(const std::string& key);
     void release_key(const std::string& key);
     void press_button(const std::string& button);
@@ -40,7 +54,8 @@ public:
 
 private:
     InputRecorder* m_recorder = nullptr;
-    std::set<std::string, std::less<>> m_keys_down, m_keys_held, m_buttons_down, m_buttons_held;
+    std::set<std::string, std::less<>> m_keys_down, m_keys_held, m_buttons_down, m_buttons_held, m_pad_buttons_down;
+    InputDevice m_device = InputDevice::pointer;
 };
 
 } // namespace engine

@@ -121,11 +121,12 @@ void UiRenderer::set_clip(const UiFrame& frame, int clip) {
 }
 
 void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
-    if (q.color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
+    const Vec4 color(Vec3(q.color), q.color.a * m_alpha);
+    if (color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
     glUniformMatrix3fv(m_u.xform, 1, GL_FALSE, glm::value_ptr(to_window));
     glUniform2fv(m_u.origin, 1, glm::value_ptr(q.origin));
     glUniform2fv(m_u.size, 1, glm::value_ptr(q.size));
-    glUniform4fv(m_u.color, 1, glm::value_ptr(q.color));
+    glUniform4fv(m_u.color, 1, glm::value_ptr(color));
     glUniform1i(m_u.textured, q.texture != 0);
     glUniform1i(m_u.shape, static_cast<int>(q.shape));
     glUniform1f(m_u.radius, q.radius);
@@ -158,6 +159,7 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
     const Object& o = *e.object;
     const float unit = unit_scale(e);
     if (unit <= 1e-6f) return;
+    m_alpha = e.alpha;
     set_clip(frame, e.clip);
     const Button* button = o.get<Button>();
     const Joystick* joystick = o.get<Joystick>();

@@ -49,6 +49,8 @@ private:
     GlBuffer m_vbo;
     int m_clip = -2;
     int m_draw_calls = 0;
+    // The opacity of the element being drawn, from its canvas.
+    float m_alpha = 1.0f;
 
     struct Uniforms {
         GLint xform, origin, size, screen, color, textured, shape, radius, uv;

@@ -10,7 +10,8 @@ const TypeRegistration<UiRect> rect_registration("UiRect");
 void Canvas::describe(TypeBuilder<Canvas>& type) {
     type.field("reference_size", &Canvas::reference_size)
         .field("match", &Canvas::match)
-        .field("sort_order", &Canvas::sort_order);
+        .field("sort_order", &Canvas::sort_order)
+        .field("alpha", &Canvas::alpha);
 }
 
 void UiRect::describe(TypeBuilder<UiRect>& type) {

@@ -15,6 +15,8 @@ public:
     // 0 matches the window's width, 1 its height.
     float match = 0.5f;
     int sort_order = 0;
+    // Over every element under it: 0 hides them from sight, not from the pointer.
+    float alpha = 1.0f;
 };
 
 // Where a user-interface element sits in its parent's rectangle: anchors as

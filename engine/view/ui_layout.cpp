@@ -47,6 +47,7 @@ public:
         e.object = &root;
         e.size = m_frame.window_size;
         e.pixel_scale = m_scale;
+        e.alpha = c.alpha;
         visit(e);
     }
 
@@ -146,6 +147,7 @@ private:
         const Vec2 scale(t.local_scale());
         UiElement e;
         e.object = &o;
+        e.alpha = parent.alpha;
         e.size = b.size;
         e.to_window = parent.to_window * translation(pivot_point) * rotation_scale(z_turn(t.local_rotation()), scale) *
                       translation(-b.size * pivot);

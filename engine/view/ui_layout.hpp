@@ -29,6 +29,8 @@ struct UiElement {
     int clip = -1;
     // How far a scroll view's content reaches past it, in window pixels.
     Vec2 overflow{0.0f};
+    // The canvas's opacity, over the element's own colours.
+    float alpha = 1.0f;
 };
 
 struct UiClip {

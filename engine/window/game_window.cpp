@@ -21,11 +21,17 @@ namespace engine {
 namespace {
 constexpr float k_max_frame_time = 0.1f;
 constexpr float k_fixed_frame_time = 1.0f / 60.0f;
+
+bool wanted_vsync(const Engine& engine, const WindowSettings& window) { return window.vsync && engine.settings().vsync; }
 } // namespace
 
 GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engine), m_settings(std::move(settings)) {}
 
 GameWindow::~GameWindow() {
+    if (m_window) {
+        m_resized = false;
+        remember_size();
+    }
     m_input.reset();
     m_ui_renderer.reset();
     m_scene_renderer.reset();
@@ -64,9 +70,12 @@ bool GameWindow::open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    load_controller_mappings();
+    m_fullscreen = m_engine.settings().fullscreen;
     m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(m_settings.width, 64), std::max(m_settings.height, 64),
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                    (m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!m_window) {
         error = std::string("Cannot open a window: ") + SDL_GetError();
         return false;
@@ -81,8 +90,8 @@ bool GameWindow::open(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
-    if (SDL_GL_SetSwapInterval(m_settings.vsync ? 1 : 0) != 0 && m_settings.vsync)
-        m_engine.log().warning(std::string("Vertical sync is not available: ") + SDL_GetError());
+    m_vsync = !wanted_vsync(m_engine, m_settings);
+    apply_settings();
 
     m_textures = std::make_unique<TextureCache>(m_engine.log(), m_engine.asset_dir());
     m_text = std::make_unique<TextCache>(*fonts);
@@ -112,6 +121,42 @@ Vec2 GameWindow::to_window_points(Vec2 pixel) const {
     return Vec2(pixel.x * per_pixel.x, (pixels.y - pixel.y) * per_pixel.y);
 }
 
+void GameWindow::load_controller_mappings() {
+    for (const auto& file : m_settings.controller_mappings) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
+        if (added < 0) m_engine.log().warning("Controller mappings in " + file.string() + " not read: " + SDL_GetError());
+        else m_engine.log().message("Controller mappings read from " + file.string() + ": " + std::to_string(added));
+    }
+}
+
+void GameWindow::apply_settings() {
+    const Settings& s = m_engine.settings();
+    m_input->set_bindings(s.bindings);
+    if (s.fullscreen != m_fullscreen) {
+        m_fullscreen = s.fullscreen;
+        SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
+    if (const bool vsync = wanted_vsync(m_engine, m_settings); vsync != m_vsync) {
+        m_vsync = vsync;
+        if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0 && vsync)
+            m_engine.log().warning(std::string("Vertical sync is not available: ") + SDL_GetError());
+    }
+}
+
+void GameWindow::remember_size() {
+    if (m_resized || !m_unsaved_size) return;
+    // A fullscreen window's size is the screen's, not one to come back to.
+    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+        Settings s = m_engine.settings();
+        s.window_width = m_unsaved_size->x;
+        s.window_height = m_unsaved_size->y;
+        m_engine.change_settings(s);
+    }
+    m_unsaved_size.reset();
+}
+
 void GameWindow::set_recorder(InputRecorder* recorder) {
     m_engine.input().set_recorder(recorder);
     m_pointer.set_recorder(recorder);
@@ -134,16 +179,25 @@ void GameWindow::poll_events() {
     if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, pixels);
     else m_ui = UiFrame{pixels, {}, {}};
     m_pointer.sync(m_ui);
+    apply_settings();
+    remember_size();
+    m_resized = false;
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED) {
+            m_resized = true;
+            m_unsaved_size = glm::ivec2(e.window.data1, e.window.data2);
+        }
         if (!m_settings.live_input && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         SdlInput::Actions a;
         m_input->handle(e, m_engine.input(), m_pointer, m_ui, pixels, Vec2(w, h), a);
         if (a.close) m_close = true;
         if (a.toggle_fullscreen) {
-            const bool full = SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            Settings s = m_engine.settings();
+            s.fullscreen = !s.fullscreen;
+            m_engine.change_settings(s);
+            apply_settings();
         }
         if (a.screenshot) m_f12 = true;
         if (m_settings.fixed_frame_time) continue;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -26,6 +27,7 @@ struct WindowSettings {
     std::string title = "Bearblade";
     int width = 1280;
     int height = 720;
+    // False keeps vertical sync off whatever the player's settings say.
     bool vsync = true;
     // Every frame advances 1/60 s whatever the clock says, and the game keeps
     // running without focus: repeatable screenshots and tests.
@@ -34,12 +36,17 @@ struct WindowSettings {
     std::filesystem::path screenshot_dir;
     // False while a replay plays: keys, pointer and pads are not heard.
     bool live_input = true;
+    // Game-controller mapping files for pads SDL does not know, in order; a
+    // later line for the same pad wins. Missing files are skipped.
+    std::vector<std::filesystem::path> controller_mappings;
 };
 
 // The game in a window: SDL events into the engine's input and user
 // interface, one engine frame, then the 3D and UI passes. A frame is
 // poll_events(), advance(), render(), present(); callers may act in between
-// (scripted input, screenshots).
+// (scripted input, screenshots). The player's settings for fullscreen, vsync
+// and bindings take effect at the next poll_events(); the window's size and
+// fullscreen state go back into them.
 class GameWindow {
 public:
     GameWindow(Engine& engine, WindowSettings settings);
@@ -75,6 +82,11 @@ public:
 
 private:
     void save_f12_screenshot();
+    void load_controller_mappings();
+    // Brings the window in line with the player's settings.
+    void apply_settings();
+    // A size the player dragged the window to, once the dragging has stopped.
+    void remember_size();
 
     Engine& m_engine;
     WindowSettings m_settings;
@@ -94,6 +106,12 @@ private:
     bool m_paused = false;
     bool m_f12 = false;
     bool m_audio_started = false;
+    // What the window was last set to from the settings.
+    bool m_fullscreen = false;
+    bool m_vsync = false;
+    // A new window size seen this frame, kept once a frame passes without one.
+    bool m_resized = false;
+    std::optional<glm::ivec2> m_unsaved_size;
     long m_frames_shown = 0;
     std::uint64_t m_last_tick = 0;
 };

@@ -20,6 +20,19 @@ UiPointer::PointerId finger_id(const SDL_TouchFingerEvent& f) {
     return static_cast<UiPointer::PointerId>(f.fingerId) & INT64_MAX;
 }
 
+// What an action reaches in the engine's input.
+SdlInput::Target action_target(InputAction a) {
+    switch (a) {
+    case InputAction::left: return {false, "Left"};
+    case InputAction::right: return {false, "Right"};
+    case InputAction::up: return {false, "Up"};
+    case InputAction::down: return {false, "Down"};
+    case InputAction::jump: return {false, "Jump"};
+    case InputAction::pause: break;
+    }
+    return {true, "Escape"};
+}
+
 float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
     return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
 }
@@ -30,27 +43,45 @@ SdlInput::~SdlInput() {
     for (SDL_GameController* p : m_pads) SDL_GameControllerClose(p);
 }
 
-void SdlInput::key(Input& input, const std::string& name, bool down) {
-    if (down) {
-        if (m_held_keys.insert(name).second) input.press_key(name);
-    } else if (m_held_keys.erase(name)) {
-        input.release_key(name);
-    }
+std::vector<SdlInput::Target> SdlInput::targets_of_key(const std::string& key) const {
+    std::vector<Target> targets{{true, key}};
+    if (const auto a = m_bindings.action_of_key(key); a && key != "Escape") targets.push_back(action_target(*a));
+    return targets;
 }
 
-void SdlInput::button(Input& input, const std::string& name, bool down) {
+std::vector<SdlInput::Target> SdlInput::targets_of_pad_button(const std::string& button) const {
+    if (const auto a = m_bindings.action_of_pad_button(button)) return {action_target(*a)};
+    return {};
+}
+
+void SdlInput::source(Input& input, const std::string& source, const std::vector<Target>& targets, bool down) {
     if (down) {
-        if (m_held_buttons.insert(name).second) input.press_button(name);
-    } else if (m_held_buttons.erase(name)) {
-        input.release_button(name);
+        if (!m_sources.emplace(source, targets).second) return;
+        for (const Target& t : targets) {
+            if (m_held[t]++ > 0) continue;
+            if (t.key) input.press_key(t.name);
+            else input.press_button(t.name);
+        }
+        return;
     }
+    const auto it = m_sources.find(source);
+    if (it == m_sources.end()) return;
+    for (const Target& t : it->second) {
+        if (--m_held[t] > 0) continue;
+        m_held.erase(t);
+        if (t.key) input.release_key(t.name);
+        else input.release_button(t.name);
+    }
+    m_sources.erase(it);
 }
 
 void SdlInput::release_all(Input& input) {
-    for (const auto& k : m_held_keys) input.release_key(k);
-    for (const auto& b : m_held_buttons) input.release_button(b);
-    m_held_keys.clear();
-    m_held_buttons.clear();
+    for (const auto& [t, count] : m_held) {
+        if (t.key) input.release_key(t.name);
+        else input.release_button(t.name);
+    }
+    m_sources.clear();
+    m_held.clear();
 }
 
 void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, const UiFrame& frame, Vec2 pixels,
@@ -75,9 +106,9 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         const SDL_Keycode k = e.key.keysym.sym;
         if (down && k == SDLK_F11) actions.toggle_fullscreen = true;
         if (down && k == SDLK_F12) actions.screenshot = true;
+        if (down) input.set_device_in_use(InputDevice::keyboard);
         const char* name = SDL_GetKeyName(k);
-        if (name && *name) key(input, name, down);
-        if (k == SDLK_SPACE) button(input, "Jump", down);
+        if (name && *name) source(input, std::string("key ") + name, targets_of_key(name), down);
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:
@@ -93,11 +124,18 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) button(input, "Jump", down);
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-            key(input, "Escape", down);
+        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        if (!name) break;
+        if (down) {
+            input.set_device_in_use(InputDevice::gamepad);
+            input.note_pad_button(name);
+        }
+        source(input, std::string("pad ") + name, targets_of_pad_button(name), down);
         break;
     }
+    case SDL_CONTROLLERAXISMOTION:
+        if (std::abs(e.caxis.value) > k_stick_dead_zone * 32767.0f) input.set_device_in_use(InputDevice::gamepad);
+        break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer.set_hover(mouse_at(e.motion.x, e.motion.y));
@@ -106,6 +144,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) input.set_device_in_use(InputDevice::pointer);
         if (e.type == SDL_MOUSEBUTTONDOWN) pointer.down(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
         else pointer.up(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
         break;
@@ -118,7 +157,10 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
             pointer.wheel(frame, mouse_at(x, y), notches);
         }
         break;
-    case SDL_FINGERDOWN: pointer.down(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERDOWN:
+        input.set_device_in_use(InputDevice::pointer);
+        pointer.down(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y));
+        break;
     case SDL_FINGERMOTION: pointer.move(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
     case SDL_FINGERUP: pointer.up(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
     default: break;
@@ -136,9 +178,8 @@ Vec2 SdlInput::stick() const {
 }
 
 void SdlInput::drive_joysticks(const UiFrame& frame, const Input& input, const UiPointer& pointer) {
-    auto held = [&](const char* a, const char* b) { return input.key_held(a) || input.key_held(b); };
-    const Vec2 keys(static_cast<float>(held("Right", "D")) - static_cast<float>(held("Left", "A")),
-                    static_cast<float>(held("Up", "W")) - static_cast<float>(held("Down", "S")));
+    auto held = [&](const char* b) { return static_cast<float>(input.button_held(b)); };
+    const Vec2 keys(held("Right") - held("Left"), held("Up") - held("Down"));
     const Vec2 pad = stick();
     std::set<const Joystick*> steered;
     for (const UiElement& e : frame.elements) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/math.hpp"
+#include "engine/input/bindings.hpp"
 
 #include <SDL.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,12 +17,20 @@ class UiPointer;
 class Joystick;
 struct UiFrame;
 
-// Turns SDL events into the engine's keys ("Escape", "A", "Left" …) and
-// virtual buttons ("Jump"), and mouse and finger presses into pointer presses
-// on the user interface. Gamepads: south button is "Jump", back and start are
-// "Escape", the left stick steers.
+// Turns SDL events into the engine's keys ("Escape", "A", "Left" …), the
+// virtual buttons of the bound actions ("Left" … "Jump"; pause is the back key
+// "Escape"), and mouse and finger presses into pointer presses on the user
+// interface. A gamepad's left stick always steers. Notes which device the
+// player is using.
 class SdlInput {
 public:
+    // A key or virtual button of the engine's input.
+    struct Target {
+        bool key = true;
+        std::string name;
+        auto operator<=>(const Target&) const = default;
+    };
+
     struct Actions {
         bool toggle_fullscreen = false;
         bool screenshot = false;
@@ -44,14 +54,20 @@ public:
     void drive_joysticks(const UiFrame& frame, const Input& input, const UiPointer& pointer);
     // Lets go of every held key and button (the window lost focus).
     void release_all(Input& input);
+    // Keys and buttons held now let go as they were bound when pressed.
+    void set_bindings(const Bindings& bindings) { m_bindings = bindings; }
 
 private:
-    void key(Input& input, const std::string& name, bool down);
-    void button(Input& input, const std::string& name, bool down);
+    // A physical key ("key Left") or pad button ("pad a") goes down or up,
+    // holding the targets it reaches; a target is held while any source holds it.
+    void source(Input& input, const std::string& source, const std::vector<Target>& targets, bool down);
+    std::vector<Target> targets_of_key(const std::string& key) const;
+    std::vector<Target> targets_of_pad_button(const std::string& button) const;
     Vec2 stick() const;
 
-    std::set<std::string> m_held_keys;
-    std::set<std::string> m_held_buttons;
+    Bindings m_bindings = Bindings::defaults();
+    std::map<std::string, std::vector<Target>> m_sources;
+    std::map<Target, int> m_held;
     std::vector<SDL_GameController*> m_pads;
     std::set<const Joystick*> m_steered;
 };

@@ -94,6 +94,55 @@ TEST_F(SdlInputTest, SpaceAndTheSouthButtonJumpAndBackAndStartAreEscape) {
     EXPECT_FALSE(keys().key_held("Escape"));
 }
 
+TEST_F(SdlInputTest, BoundKeysAndButtonsReachTheirActionsAndLetGoAsTheyWereBound) {
+    engine::Bindings b = engine::Bindings::defaults();
+    b.bind_key(engine::InputAction::jump, "K");
+    b.bind_pad_button(engine::InputAction::pause, "y");
+    input.set_bindings(b);
+    send(key_event(SDLK_SPACE, true));
+    EXPECT_FALSE(keys().button_down("Jump"));
+    send(key_event(SDLK_k, true));
+    EXPECT_TRUE(keys().button_down("Jump"));
+    EXPECT_TRUE(keys().key_down("K"));
+    send(pad_event(SDL_CONTROLLER_BUTTON_Y, true));
+    EXPECT_TRUE(keys().key_down("Escape"));
+    EXPECT_TRUE(keys().pad_buttons_down().contains("y"));
+    // Bound elsewhere while held: letting go still lets go of what it pressed.
+    input.set_bindings(engine::Bindings::defaults());
+    send(key_event(SDLK_k, false));
+    EXPECT_FALSE(keys().button_held("Jump"));
+    // Two sources of the back key: it is held until both let go.
+    send(key_event(SDLK_ESCAPE, true));
+    send(pad_event(SDL_CONTROLLER_BUTTON_Y, false));
+    EXPECT_TRUE(keys().key_held("Escape"));
+    send(key_event(SDLK_ESCAPE, false));
+    EXPECT_FALSE(keys().key_held("Escape"));
+}
+
+TEST_F(SdlInputTest, TheDeviceInUseIsTheOneLastPressed) {
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.x = 0.9f;
+    finger.tfinger.y = 0.1f;
+    SDL_Event stick_push{};
+    stick_push.type = SDL_CONTROLLERAXISMOTION;
+    stick_push.caxis.value = 30000;
+    SDL_Event stick_rest = stick_push;
+    stick_rest.caxis.value = 1000;
+    EXPECT_EQ(keys().device_in_use(), engine::InputDevice::pointer);
+    send(key_event(SDLK_RIGHT, true));
+    EXPECT_EQ(keys().device_in_use(), engine::InputDevice::keyboard);
+    send(finger);
+    EXPECT_EQ(keys().device_in_use(), engine::InputDevice::pointer);
+    send(pad_event(SDL_CONTROLLER_BUTTON_A, true));
+    EXPECT_EQ(keys().device_in_use(), engine::InputDevice::gamepad);
+    send(finger);
+    send(stick_rest);  // a stick at rest is no one playing
+    EXPECT_EQ(keys().device_in_use(), engine::InputDevice::pointer);
+    send(stick_push);
+    EXPECT_EQ(keys().device_in_use(), engine::InputDevice::gamepad);
+}
+
 TEST_F(SdlInputTest, WindowKeysAskForFullscreenAndScreenshots) {
     EXPECT_TRUE(send(key_event(SDLK_F11, true)).toggle_fullscreen);
     EXPECT_TRUE(send(key_event(SDLK_F12, true)).screenshot);
