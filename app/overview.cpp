@@ -92,6 +92,7 @@ int run_overview(const RunOptions& options, engine::Engine& engine) {
     settings.width = 320;
     settings.height = 240;
     settings.vsync = false;
+    settings.player_window = false;
     engine::GameWindow window(engine, settings);
     if (!window.open(error)) {
         std::fprintf(stderr, "bearblade: %s\n", error.c_str());

@@ -34,6 +34,7 @@ int run_windowed(const RunOptions& options, engine::Engine& engine, InputScript&
     settings.width = options.width.value_or(engine.settings().window_width);
     settings.height = options.height.value_or(engine.settings().window_height);
     settings.vsync = !options.no_vsync && options.screenshot.empty();
+    settings.player_window = options.screenshot.empty();
     settings.fixed_frame_time = !options.screenshot.empty() || replaying || scripted_recording;
     settings.live_input = !replaying;
     settings.screenshot_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);

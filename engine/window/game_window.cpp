@@ -23,6 +23,9 @@ constexpr float k_max_frame_time = 0.1f;
 constexpr float k_fixed_frame_time = 1.0f / 60.0f;
 
 bool wanted_vsync(const Engine& engine, const WindowSettings& window) { return window.vsync && engine.settings().vsync; }
+bool wanted_fullscreen(const Engine& engine, const WindowSettings& window) {
+    return window.player_window && engine.settings().fullscreen;
+}
 } // namespace
 
 GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engine), m_settings(std::move(settings)) {}
@@ -71,7 +74,7 @@ bool GameWindow::open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     load_controller_mappings();
-    m_fullscreen = m_engine.settings().fullscreen;
+    m_fullscreen = wanted_fullscreen(m_engine, m_settings);
     m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                 std::max(m_settings.width, 64), std::max(m_settings.height, 64),
                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
@@ -134,8 +137,8 @@ void GameWindow::load_controller_mappings() {
 void GameWindow::apply_settings() {
     const Settings& s = m_engine.settings();
     m_input->set_bindings(s.bindings);
-    if (s.fullscreen != m_fullscreen) {
-        m_fullscreen = s.fullscreen;
+    if (const bool fullscreen = wanted_fullscreen(m_engine, m_settings); fullscreen != m_fullscreen) {
+        m_fullscreen = fullscreen;
         SDL_SetWindowFullscreen(m_window, m_fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     if (const bool vsync = wanted_vsync(m_engine, m_settings); vsync != m_vsync) {
@@ -146,7 +149,7 @@ void GameWindow::apply_settings() {
 }
 
 void GameWindow::remember_size() {
-    if (m_resized || !m_unsaved_size) return;
+    if (m_resized || !m_unsaved_size || !m_settings.player_window) return;
     // A fullscreen window's size is the screen's, not one to come back to.
     if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
         Settings s = m_engine.settings();

@@ -34,6 +34,9 @@ struct WindowSettings {
     bool fixed_frame_time = false;
     // Where F12 puts its pictures.
     std::filesystem::path screenshot_dir;
+    // False for a picture of a set size (a screenshot, an overview): the
+    // player's fullscreen is not taken and the size is not remembered.
+    bool player_window = true;
     // False while a replay plays: keys, pointer and pads are not heard.
     bool live_input = true;
     // Game-controller mapping files for pads SDL does not know, in order; a
