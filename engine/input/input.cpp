@@ -27,7 +27,7 @@ void Input::release_button(const std::string& button) {
 void Input::begin_frame() {
     m_keys_down.clear();
     m_buttons_down.clear();
-    m_pad_buttons_down.clear();
+    m_presses.clear();
 }
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -30,12 +31,22 @@ public:
         return true;
     }
 
-    // Every key that went down this frame, by name.
-    const std::set<std::string, std::less<>>& keys_down() const { return m_keys_down; }
-    // Gamepad buttons that went down this frame, by their own names ("a",
-    // "start"), whatever they are bound to: for binding them.
-    const std::set<std::string, std::less<>>& pad_buttons_down() const { return m_pad_buttons_down; }
-    void note_pad_button(const std::string& button) { m_pad_buttons_down.insert(button); }
+    bool take_button_down(std::string_view button) {
+        const auto it = m_buttons_down.find(button);
+        if (it == m_buttons_down.end()) return false;
+        m_buttons_down.erase(it);
+        return true;
+    }
+
+    // A key (by its SDL key name) or gamepad button (by SDL's name for it) as
+    // the player pressed it, before any binding: what a binding is made of.
+    struct Press {
+        InputDevice device = InputDevice::keyboard;
+        std::string name;
+    };
+    // This frame's presses, in order.
+    const std::vector<Press>& presses() const { return m_presses; }
+    void note_press(InputDevice device, const std::string& name) { m_presses.push_back({device, name}); }
 
     InputDevice device_in_use() const { return m_device; }
     void set_device_in_use(InputDevice device) { m_device = device; }
@@ -54,7 +65,8 @@ public:
 
 private:
     InputRecorder* m_recorder = nullptr;
-    std::set<std::string, std::less<>> m_keys_down, m_keys_held, m_buttons_down, m_buttons_held, m_pad_buttons_down;
+    std::set<std::string, std::less<>> m_keys_down, m_keys_held, m_buttons_down, m_buttons_held;
+    std::vector<Press> m_presses;
     InputDevice m_device = InputDevice::pointer;
 };
 

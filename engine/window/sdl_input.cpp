@@ -106,8 +106,11 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         const SDL_Keycode k = e.key.keysym.sym;
         if (down && k == SDLK_F11) actions.toggle_fullscreen = true;
         if (down && k == SDLK_F12) actions.screenshot = true;
-        if (down) input.set_device_in_use(InputDevice::keyboard);
         const char* name = SDL_GetKeyName(k);
+        if (down) {
+            input.set_device_in_use(InputDevice::keyboard);
+            if (name && *name) input.note_press(InputDevice::keyboard, name);
+        }
         if (name && *name) source(input, std::string("key ") + name, targets_of_key(name), down);
         break;
     }
@@ -128,7 +131,7 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         if (!name) break;
         if (down) {
             input.set_device_in_use(InputDevice::gamepad);
-            input.note_pad_button(name);
+            input.note_press(InputDevice::gamepad, name);
         }
         source(input, std::string("pad ") + name, targets_of_pad_button(name), down);
         break;

@@ -106,7 +106,9 @@ TEST_F(SdlInputTest, BoundKeysAndButtonsReachTheirActionsAndLetGoAsTheyWereBound
     EXPECT_TRUE(keys().key_down("K"));
     send(pad_event(SDL_CONTROLLER_BUTTON_Y, true));
     EXPECT_TRUE(keys().key_down("Escape"));
-    EXPECT_TRUE(keys().pad_buttons_down().contains("y"));
+    ASSERT_EQ(keys().presses().size(), 3u);
+    EXPECT_EQ(keys().presses().back().device, engine::InputDevice::gamepad);
+    EXPECT_EQ(keys().presses().back().name, "y");
     // Bound elsewhere while held: letting go still lets go of what it pressed.
     input.set_bindings(engine::Bindings::defaults());
     send(key_event(SDLK_k, false));

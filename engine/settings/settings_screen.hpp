@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/core/script.hpp"
+#include "engine/input/bindings.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Object;
+
+// The settings screen. Each row under `rows` is named after what it sets:
+// "music_volume", "sound_volume", "touch_size" and "touch_opacity" step down
+// and up, "fullscreen", "vsync" and "frame_counter" toggle, an action
+// ("left" … "pause") takes the next key or pad button pressed, and "back"
+// closes the screen. A row shows its value in its child "Value".
+//
+// Keyboard and gamepad: up and down choose a row, left and right step it,
+// Return or jump uses it, the back key closes the screen or cancels a
+// binding. The screen takes the presses it answers from the scene, so it
+// goes before the scripts that hear the back key and the jump button.
+class SettingsScreen final : public Script {
+public:
+    static void describe(TypeBuilder<SettingsScreen>& type);
+
+    Object* panel = nullptr;
+    Object* rows = nullptr;
+
+    void start() override;
+    void update() override;
+
+    void open();
+    void close();
+    void lower(std::string setting);
+    void raise(std::string setting);
+    void toggle(std::string setting);
+    // The next key or pad button pressed is bound to `action`; Escape cancels.
+    void rebind(std::string action);
+
+    bool is_open() const;
+    // The action waiting for its key, if any.
+    std::optional<InputAction> waiting_for() const { return m_waiting; }
+
+private:
+    void m_step(const std::string& setting, int direction);
+    void m_use(const Object& row);
+    void m_listen();
+    void m_select(int row);
+    void m_show_values();
+    std::vector<Object*> m_rows() const;
+
+    std::optional<InputAction> m_waiting;
+    // A binding listens from the frame after the one it was asked in, so the
+    // press that asked is not taken for the key.
+    long m_asked_in_frame = 0;
+    int m_selected = 0;
+    std::vector<Vec4> m_row_colors;
+};
+
+} // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/settings/settings_screen.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/ui/text.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using engine::InputDevice;
+
+// The settings screen as a player meets it, over a level's pause menu or the menu.
+class SettingsScreenTest : public ::testing::Test {
+protected:
+    engine::SettingsScreen& screen() { return *h.object("Settings").get<engine::SettingsScreen>(); }
+    const engine::Settings& settings() { return h.engine().settings(); }
+    std::string value(const std::string& row) { return h.text("Settings/Panel/Rows/" + row + "/Value"); }
+    // One frame in which a key (or a pad button, with its bound key or button) goes down.
+    void press(InputDevice device, const std::string& name, const std::string& reaches = "", bool reaches_key = true) {
+        engine::Input& in = h.engine().input();
+        in.begin_frame();
+        in.note_press(device, name);
+        const std::string target = reaches.empty() ? name : reaches;
+        if (reaches_key) in.press_key(target);
+        else in.press_button(target);
+        h.engine().frame(test::Harness::k_frame);
+        if (reaches_key) in.release_key(target);
+        else in.release_button(target);
+    }
+    void key(const std::string& name) { press(InputDevice::keyboard, name); }
+    void action(const std::string& button) { press(InputDevice::keyboard, "key", button, false); }
+
+    test::Harness h;
+};
+
+TEST_F(SettingsScreenTest, ReachedFromThePauseMenuAndTheBackKeyClosesItAlone) {
+    h.load("LVL_01");
+    h.frames(1);
+    ASSERT_TRUE(h.click("PauseMenu/Button pause"));
+    ASSERT_TRUE(h.click("PauseMenu/Panel/Button settings"));
+    h.frames(1);
+    EXPECT_TRUE(screen().is_open());
+    key("Escape");
+    EXPECT_FALSE(screen().is_open());
+    // The press that closed the settings left the level paused.
+    EXPECT_TRUE(h.active("PauseMenu/Panel"));
+    EXPECT_EQ(h.engine().time().scale, 0.0f);
+    key("Escape");
+    EXPECT_FALSE(h.active("PauseMenu/Panel"));
+}
+
+TEST_F(SettingsScreenTest, ReachedFromTheMenuWhereItsBackKeyDoesNotCountTowardQuitting) {
+    h.load("MENU");
+    h.frames(1);
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    h.frames(1);
+    key("Escape");
+    EXPECT_FALSE(screen().is_open());
+    EXPECT_FALSE(h.active("Canvas/DoubleExit"));
+    EXPECT_FALSE(h.engine().quit_requested());
+}
+
+TEST_F(SettingsScreenTest, StepsStayInRangeOnTheirGridAndShowTheirValue) {
+    h.load("MENU");
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    for (int i = 0; i < 3; ++i) h.click("Settings/Panel/Rows/music_volume/Less");
+    EXPECT_FLOAT_EQ(settings().music_volume, 0.4f);
+    EXPECT_EQ(value("music_volume"), "40%");
+    for (int i = 0; i < 12; ++i) h.click("Settings/Panel/Rows/touch_size/More");
+    EXPECT_FLOAT_EQ(settings().touch_size, engine::Settings::k_max_touch_size);
+    for (int i = 0; i < 12; ++i) h.click("Settings/Panel/Rows/touch_opacity/Less");
+    EXPECT_FLOAT_EQ(settings().touch_opacity, engine::Settings::k_min_touch_opacity);
+    EXPECT_EQ(value("touch_opacity"), "20%");
+    h.click("Settings/Panel/Rows/vsync");
+    EXPECT_FALSE(settings().vsync);
+    EXPECT_EQ(value("vsync"), "OFF");
+}
+
+TEST_F(SettingsScreenTest, KeyboardAndGamepadChooseChangeAndUseRows) {
+    h.load("MENU");
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    h.frames(1);
+    action("Down");  // sound volume
+    action("Left");
+    EXPECT_FLOAT_EQ(settings().sound_volume, 0.9f);
+    EXPECT_FLOAT_EQ(settings().music_volume, engine::Settings{}.music_volume);
+    for (int i = 0; i < 3; ++i) action("Down");  // fullscreen
+    key("Return");
+    EXPECT_TRUE(settings().fullscreen);
+    action("Jump");  // a pad's south button uses a row too
+    EXPECT_FALSE(settings().fullscreen);
+    action("Up");
+    action("Up");
+    action("Up");
+    action("Up");
+    action("Up");  // past the top, round to the back row
+    action("Jump");
+    EXPECT_FALSE(screen().is_open());
+}
+
+TEST_F(SettingsScreenTest, ARowBindsTheNextKeyOrPadButtonAndEscapeCancels) {
+    h.load("MENU");
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    h.click("Settings/Panel/Rows/jump");
+    EXPECT_EQ(screen().waiting_for(), engine::InputAction::jump);
+    EXPECT_EQ(value("jump"), "press a key or button (Esc: cancel)");
+    key("K");
+    EXPECT_EQ(settings().bindings.action_of_key("K"), engine::InputAction::jump);
+    EXPECT_EQ(value("jump"), "K   pad: a");
+
+    h.click("Settings/Panel/Rows/pause");
+    press(InputDevice::gamepad, "start", "Escape");  // start is bound to pause: it reaches the back key too
+    EXPECT_EQ(settings().bindings.action_of_pad_button("start"), engine::InputAction::pause);
+    EXPECT_TRUE(screen().is_open());
+
+    h.click("Settings/Panel/Rows/left");
+    key("Escape");
+    EXPECT_EQ(screen().waiting_for(), std::nullopt);
+    EXPECT_TRUE(screen().is_open());
+    EXPECT_EQ(settings().bindings, [] {
+        engine::Bindings b = engine::Bindings::defaults();
+        b.bind_key(engine::InputAction::jump, "K");
+        b.bind_pad_button(engine::InputAction::pause, "start");
+        return b;
+    }());
+}
+
+} // namespace
