@@ -28,7 +28,7 @@ struct Settings {
     bool vsync = true;
     bool frame_counter = false;
     float touch_size = 1.0f;
-    float touch_opacity = 0.85f;
+    float touch_opacity = 0.8f;
     // The window's size when it last closed out of fullscreen.
     int window_width = 1280;
     int window_height = 720;

@@ -6,6 +6,8 @@
 #include "engine/render/text_cache.hpp"
 #include "engine/render/texture_cache.hpp"
 #include "engine/render/ui_renderer.hpp"
+#include "engine/ui/rect.hpp"
+#include "engine/ui/text.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -13,6 +15,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -31,6 +34,7 @@ bool wanted_fullscreen(const Engine& engine, const WindowSettings& window) {
 GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engine), m_settings(std::move(settings)) {}
 
 GameWindow::~GameWindow() {
+    m_counter.reset();
     if (m_window) {
         m_resized = false;
         remember_size();
@@ -106,8 +110,43 @@ bool GameWindow::open(std::string& error) {
         return false;
     }
 
+    build_frame_counter();
     m_last_tick = SDL_GetPerformanceCounter();
     return true;
+}
+
+void GameWindow::build_frame_counter() {
+    m_counter = std::make_unique<Scene>(m_engine, "Frame counter");
+    Object& root = m_counter->create_object("Canvas");
+    root.add<Canvas>();
+    Object& label = m_counter->create_object("Frame time", &root);
+    auto& rect = label.add<UiRect>();
+    rect.anchor_min = rect.anchor_max = rect.pivot = Vec2(0.0f, 0.0f);
+    rect.position = Vec2(12.0f, 8.0f);
+    rect.size = Vec2(420.0f, 30.0f);
+    m_counter_text = &label.add<Text>();
+    m_counter_text->font_size = 20.0f;
+    m_counter_text->align = "left";
+    m_counter_text->color = Vec4(1.0f, 1.0f, 0.6f, 1.0f);
+}
+
+std::string GameWindow::frame_counter_text() const {
+    return m_engine.settings().frame_counter && m_counter_text ? m_counter_text->text : std::string();
+}
+
+void GameWindow::draw_frame_counter() {
+    if (!m_engine.settings().frame_counter || !m_counter || m_recent_frames.empty()) return;
+    // The mean and the slowest, since a stall is what a player feels.
+    float total = 0.0f, slowest = 0.0f;
+    for (float t : m_recent_frames) {
+        total += t;
+        slowest = std::max(slowest, t);
+    }
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%.1f ms  (slowest %.1f ms)",
+                  1000.0f * total / static_cast<float>(m_recent_frames.size()), 1000.0f * slowest);
+    m_counter_text->text = figures;
+    m_ui_renderer->draw(layout_ui(*m_counter, Vec2(pixel_size())), m_pointer);
 }
 
 glm::ivec2 GameWindow::pixel_size() const {
@@ -219,6 +258,13 @@ void GameWindow::advance(std::optional<float> given) {
     const float real = static_cast<float>(static_cast<double>(now - m_last_tick) /
                                           static_cast<double>(SDL_GetPerformanceFrequency()));
     m_last_tick = now;
+    // Over half a second, and at least the last frame.
+    if (m_recent_seconds > 0.5f) {
+        m_recent_frames.clear();
+        m_recent_seconds = 0.0f;
+    }
+    m_recent_frames.push_back(real);
+    m_recent_seconds += real;
     if (m_paused) {
         // Nothing moves; don't spin while waiting for the focus to return.
         SDL_WaitEventTimeout(nullptr, 50);
@@ -238,6 +284,7 @@ void GameWindow::render() {
     if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, Vec2(size));
     else m_ui = UiFrame{Vec2(size), {}, {}};
     m_ui_renderer->draw(m_ui, m_pointer);
+    draw_frame_counter();
     if (m_f12) save_f12_screenshot();
 }
 

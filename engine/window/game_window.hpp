@@ -18,6 +18,7 @@ namespace engine {
 class Engine;
 class InputRecorder;
 class Scene;
+class Text;
 class TextureCache;
 class TextCache;
 class SceneRenderer;
@@ -76,6 +77,8 @@ public:
     bool done() const;
     bool paused() const { return m_paused; }
     glm::ivec2 pixel_size() const;
+    // The frame-time counter's text as last drawn ("" while it is off).
+    std::string frame_counter_text() const;
     // The user interface as laid out for the last input or render.
     const UiFrame& ui() const { return m_ui; }
     // A point in window pixels (y up) in SDL's window coordinates (y down).
@@ -90,6 +93,9 @@ private:
     void apply_settings();
     // A size the player dragged the window to, once the dragging has stopped.
     void remember_size();
+    // The frame-time counter, drawn over everything when the player asks for it.
+    void build_frame_counter();
+    void draw_frame_counter();
 
     Engine& m_engine;
     WindowSettings m_settings;
@@ -115,6 +121,12 @@ private:
     // A new window size seen this frame, kept once a frame passes without one.
     bool m_resized = false;
     std::optional<glm::ivec2> m_unsaved_size;
+    // A scene of its own, so the counter shows over every scene and is in none.
+    std::unique_ptr<Scene> m_counter;
+    Text* m_counter_text = nullptr;
+    // Frame times of the last half second, in seconds, for the counter's figures.
+    std::vector<float> m_recent_frames;
+    float m_recent_seconds = 0.0f;
     long m_frames_shown = 0;
     std::uint64_t m_last_tick = 0;
 };
