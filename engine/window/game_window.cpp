@@ -188,15 +188,13 @@ void GameWindow::apply_settings() {
 }
 
 void GameWindow::remember_size() {
-    if (m_resized || !m_unsaved_size || !m_settings.player_window) return;
+    if (m_resized || !m_size_changed || !m_settings.player_window) return;
+    m_size_changed = false;
     // A fullscreen window's size is the screen's, not one to come back to.
-    if (!(SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
-        Settings s = m_engine.settings();
-        s.window_width = m_unsaved_size->x;
-        s.window_height = m_unsaved_size->y;
-        m_engine.change_settings(s);
-    }
-    m_unsaved_size.reset();
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) return;
+    Settings s = m_engine.settings();
+    SDL_GetWindowSize(m_window, &s.window_width, &s.window_height);
+    m_engine.change_settings(s);
 }
 
 void GameWindow::set_recorder(InputRecorder* recorder) {
@@ -227,9 +225,10 @@ void GameWindow::poll_events() {
 
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESIZED) {
+        // Sizes set by the program come as this event too, not as RESIZED.
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             m_resized = true;
-            m_unsaved_size = glm::ivec2(e.window.data1, e.window.data2);
+            m_size_changed = true;
         }
         if (!m_settings.live_input && e.type != SDL_QUIT && e.type != SDL_WINDOWEVENT) continue;
         SdlInput::Actions a;

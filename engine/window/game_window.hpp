@@ -118,9 +118,9 @@ private:
     // What the window was last set to from the settings.
     bool m_fullscreen = false;
     bool m_vsync = false;
-    // A new window size seen this frame, kept once a frame passes without one.
+    // The size changed this frame; it is kept once a frame passes without a change.
     bool m_resized = false;
-    std::optional<glm::ivec2> m_unsaved_size;
+    bool m_size_changed = false;
     // A scene of its own, so the counter shows over every scene and is in none.
     std::unique_ptr<Scene> m_counter;
     Text* m_counter_text = nullptr;

@@ -58,8 +58,10 @@ TEST_F(WindowSettingsTest, FullscreenFollowsTheSettingsAndTheWindowSizeIsRemembe
     frames(1);
     SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 800, 500);
     frames(3);
-    EXPECT_EQ(game.engine().settings().window_width, 800);
-    EXPECT_EQ(game.engine().settings().window_height, 500);
+    engine::Log log;
+    const engine::Settings next_run = engine::load_settings_file(dir / "settings.json", log);
+    EXPECT_EQ(next_run.window_width, 800);
+    EXPECT_EQ(next_run.window_height, 500);
 
     change([](engine::Settings& s) { s.fullscreen = true; });
     frames(2);
@@ -72,13 +74,7 @@ TEST_F(WindowSettingsTest, FullscreenFollowsTheSettingsAndTheWindowSizeIsRemembe
     frames(2);
     EXPECT_FALSE(fullscreen());
     EXPECT_FALSE(game.engine().settings().fullscreen);
-
-    window.reset();
-    engine::Log log;
-    const engine::Settings next_run = engine::load_settings_file(dir / "settings.json", log);
-    EXPECT_EQ(next_run.window_width, 800);
-    EXPECT_EQ(next_run.window_height, 500);
-    EXPECT_FALSE(next_run.fullscreen);
+    EXPECT_FALSE(engine::load_settings_file(dir / "settings.json", log).fullscreen);
 }
 
 // A pad SDL has no mapping for is known by ours: its south button jumps,

@@ -11,6 +11,7 @@ namespace {
 
 const std::string k_level = test::level_fixture(R"(
     {"name": "Finish", "prefab": "finish", "position": [6, 0, 0]},
+    {"name": "Settings", "prefab": "settings_menu"},
     {"name": "PauseMenu", "prefab": "pause_menu"})");
 
 // The real game's moments, which hold the world still.
