@@ -11,12 +11,13 @@ Engine& Component::engine() const { return m_object->scene().engine(); }
 
 void Component::set_enabled(bool enabled) {
     if (m_enabled == enabled) return;
-    const bool was = active_and_enabled();
+    const bool was = m_active;
     m_enabled = enabled;
-    if (was != active_and_enabled()) on_activation_changed(active_and_enabled());
+    refresh_active();
+    if (was != m_active) on_activation_changed(m_active);
 }
 
 // A component not yet on an object (a scene file setting "enabled") is inactive.
-bool Component::active_and_enabled() const { return m_enabled && m_object && m_object->active_in_hierarchy(); }
+void Component::refresh_active() { m_active = m_enabled && m_object && m_object->active_in_hierarchy(); }
 
 } // namespace engine

@@ -30,8 +30,9 @@ public:
 
     bool enabled() const { return m_enabled; }
     void set_enabled(bool enabled);
-    // Enabled and its object active in the hierarchy.
-    bool active_and_enabled() const;
+    // Enabled and its object active in the hierarchy. Kept here rather than
+    // asked of the object: the scene asks it of every script in every pass.
+    bool active_and_enabled() const { return m_active; }
 
     // Engine-side hooks for built-in components (bodies, UI). Scripts use the
     // lifecycle hooks of Script instead.
@@ -44,9 +45,12 @@ public:
 
 private:
     friend class Object;
+    void refresh_active();
+
     Object* m_object = nullptr;
     const std::string* m_type_name = nullptr;
     bool m_enabled = true;
+    bool m_active = false;
 };
 
 } // namespace engine

@@ -31,6 +31,8 @@ void Object::refresh_activation(bool parent_active) {
     const bool changed = now != m_active_in_hierarchy;
     m_active_in_hierarchy = now;
     if (changed) {
+        // Every component knows before any hears, as each may ask the others.
+        for (auto& c : m_components) c->refresh_active();
         for (auto& c : m_components) c->on_activation_changed(now);
         m_scene.object_activation_changed(*this);
     }
@@ -94,6 +96,7 @@ Component& Object::add_component(std::unique_ptr<Component> c, const std::string
     Component& ref = *c;
     ref.m_object = this;
     ref.m_type_name = &type_name;
+    ref.refresh_active();
     m_components.push_back(std::move(c));
     m_scene.register_component(ref);
     ref.on_attach();
