@@ -50,8 +50,14 @@ void Cameramid_follow_dumper::switch_turn_on() {
     start_routine(delay_return(3));
 }
 
-engine::Routine Cameramid_follow_dumper::delay(int int_delay) { return set_after(change_cam, true, int_delay); }
+engine::Routine Cameramid_follow_dumper::delay(int int_delay) {
+    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
+    change_cam = true;
+}
 
-engine::Routine Cameramid_follow_dumper::delay_return(int int_delay) { return set_after(change_cam, false, int_delay); }
+engine::Routine Cameramid_follow_dumper::delay_return(int int_delay) {
+    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
+    change_cam = false;
+}
 
 } // namespace game

@@ -12,9 +12,4 @@ void measure_offset(const engine::Component& camera_script, engine::Object* bear
     if (has_bear && has_cam) offset = cam->transform().position() - bear->transform().position();
 }
 
-engine::Routine set_after(Flag<bool>& flag, bool value, int seconds) {
-    co_await engine::WaitSeconds{static_cast<float>(seconds)};
-    flag = value;
-}
-
 } // namespace game
