@@ -22,9 +22,11 @@ public:
 
     explicit Timings(Unit unit = Unit::Microseconds) : m_unit(unit) {}
 
+    // The CPU clock is a system call: read before the wall clock starts, so
+    // its cost is not counted as the frame's.
     void start() {
-        m_start = Clock::now();
         m_cpu_start = thread_cpu_us();
+        m_start = Clock::now();
     }
     // Both clocks are read before the sample is stored: the vector's own
     // growth must not show as a slow frame. Returns the wall time in seconds,
