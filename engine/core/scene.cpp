@@ -86,12 +86,21 @@ Object* Scene::find_with_tag(std::string_view tag) const {
 }
 
 Camera* Scene::main_camera() const {
-    Object* o = depth_first(m_roots, [](const Object& o) {
+    auto is_main = [](const Object& o) {
         if (!o.active_in_hierarchy() || o.tag() != "MainCamera") return false;
         const Camera* c = o.get<Camera>();
         return c && c->enabled();
-    });
-    return o ? o->get<Camera>() : nullptr;
+    };
+    Camera* found = nullptr;
+    for (Camera* c : m_cameras) {
+        if (c->object().get<Camera>() != c || !is_main(c->object())) continue;
+        if (found) {
+            Object* first = depth_first(m_roots, is_main);
+            return first ? first->get<Camera>() : nullptr;
+        }
+        found = c;
+    }
+    return found;
 }
 
 Object* Scene::instantiate(const Object& original, Object* parent) {
@@ -142,6 +151,7 @@ void Scene::end_build() {
 }
 
 void Scene::register_component(Component& c) {
+    if (auto* camera = dynamic_cast<Camera*>(&c)) m_cameras.push_back(camera);
     if (auto* s = dynamic_cast<Script*>(&c)) {
         m_scripts.push_back(s);
         m_pending_awake.push_back(s);
@@ -150,6 +160,7 @@ void Scene::register_component(Component& c) {
 }
 
 void Scene::unregister_component(Component& c) {
+    if (auto* camera = dynamic_cast<Camera*>(&c)) std::erase(m_cameras, camera);
     if (auto* s = dynamic_cast<Script*>(&c)) {
         std::replace(m_scripts.begin(), m_scripts.end(), s, static_cast<Script*>(nullptr));
         std::replace(m_pending_awake.begin(), m_pending_awake.end(), s, static_cast<Script*>(nullptr));

@@ -50,6 +50,8 @@ public:
     Object* find_with_tag(std::string_view tag) const;
     template <class T>
     T* find_script() const;
+    // The shown, enabled camera of the object tagged "MainCamera" (the first
+    // in depth-first order when several are).
     Camera* main_camera() const;
 
     // A copy of `original` and its children, as the scene file built it (or as
@@ -122,6 +124,8 @@ private:
     std::vector<std::unique_ptr<Object>> m_roots;
     std::vector<Script*> m_scripts;
     std::vector<Script*> m_pending_awake;
+    // Every camera of the scene, so finding the main one each step does not walk the objects.
+    std::vector<Camera*> m_cameras;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::vector<std::pair<Object*, double>> m_timed_destroys;
     std::vector<Object*> m_destroy_queue;

@@ -1,5 +1,6 @@
 #include "engine/core/scene.hpp"
 
+#include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -154,6 +155,29 @@ TEST_F(SceneTest, DelayedDestroyAndFind) {
     h.seconds(0.2f);
     EXPECT_EQ(h.scene().find("root/kid"), nullptr);
     EXPECT_EQ(h.scene().find("leaf"), nullptr);
+}
+
+TEST_F(SceneTest, TheMainCameraIsTheFirstShownTaggedOneInTreeOrder) {
+    h.load_text(R"({"objects":[
+        {"name":"Plain","components":[{"type":"Camera"}]},
+        {"name":"Rig","children":[{"name":"Eye","tag":"MainCamera","components":[{"type":"Camera"}]}]},
+        {"name":"Other","tag":"MainCamera","components":[{"type":"Camera"}]}]})");
+    auto main_is = [&](const char* path) { return &h.scene().main_camera()->object() == &h.object(path); };
+    EXPECT_TRUE(main_is("Rig/Eye"));
+    // Made after the others, but first in the tree.
+    engine::Object& first = h.scene().create_object("First");
+    first.set_tag("MainCamera");
+    first.add<engine::Camera>();
+    EXPECT_TRUE(main_is("Rig/Eye"));
+    first.set_parent(&h.object("Plain"));
+    EXPECT_TRUE(main_is("Plain/First"));
+    h.object("Plain").set_active(false);
+    EXPECT_TRUE(main_is("Rig/Eye"));
+    h.object("Rig/Eye").get<engine::Camera>()->set_enabled(false);
+    EXPECT_TRUE(main_is("Other"));
+    h.scene().destroy(h.object("Other"));
+    h.frames(1);
+    EXPECT_EQ(h.scene().main_camera(), nullptr);
 }
 
 TEST_F(SceneTest, InstantiateCopiesTheTemplateAndItsOwnReferences) {
