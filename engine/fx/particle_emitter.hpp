@@ -55,8 +55,19 @@ public:
     bool playing() const { return m_playing; }
 
     // One simulation step of `dt` seconds: the live particles move and age,
-    // the dead go, then the due ones are born.
+    // the dead go, then the due ones are born. Steps missed out of sight are
+    // made up first.
     void step(float dt);
+    // A step missed while nothing it shows can be seen: counted, and made up
+    // by the next `step`, which simulates only what can still be alive then.
+    void miss_step() { ++m_steps_missed; }
+    // How far from the object its particles can fly in their lifetime.
+    float reach() const;
+    // Whether the object has not moved since the step before. Only an emitter
+    // at rest may miss steps: one that moves may have left particles in sight.
+    bool at_rest();
+    // Where the object stood at the last `at_rest`.
+    const Vec3& origin() const { return m_origin; }
 
     const std::vector<Particle>& particles() const { return m_particles; }
     // A particle's size and colour at its age.
@@ -68,6 +79,7 @@ public:
     void on_activation_changed(bool active) override;
 
 private:
+    void advance(float dt);
     void emit(int count);
 
     Random m_random;
@@ -76,6 +88,10 @@ private:
     float m_rate_carry = 0.0f;
     float m_play_time = 0.0f;
     bool m_playing = false;
+    int m_steps_missed = 0;
+    // 0 is no transform's revision: a new emitter is not yet at rest.
+    unsigned long long m_origin_revision = 0;
+    Vec3 m_origin{0.0f};
 };
 
 } // namespace engine

@@ -1,8 +1,13 @@
 #include "engine/fx/particle_system.hpp"
 
+#include "engine/core/camera.hpp"
+#include "engine/core/object.hpp"
 #include "engine/fx/particle_emitter.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace engine {
 
@@ -14,9 +19,45 @@ void ParticleSystem::remove(ParticleEmitter& emitter) {
     m_dirty = true;
 }
 
+namespace {
+
+// What the main camera can show, on a screen of its aspect.
+class Sight {
+public:
+    explicit Sight(const Camera& camera)
+        : m_eye(camera.object().transform().position()),
+          m_to_camera(glm::inverse(camera.object().transform().rotation())),
+          m_tan_up(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f)),
+          m_tan_side(m_tan_up * std::max(camera.aspect, 0.0f)),
+          m_slant_up(std::sqrt(1.0f + m_tan_up * m_tan_up)),
+          m_slant_side(std::sqrt(1.0f + m_tan_side * m_tan_side)) {}
+
+    // Whether a particle within `reach` of `at` may show: a sphere against
+    // each side of the view.
+    bool may_show(const Vec3& at, float reach) const {
+        if (!(reach < std::numeric_limits<float>::max())) return true;
+        // The camera looks along its +z, with +x to the right.
+        const Vec3 p = m_to_camera * (at - m_eye);
+        return p.z > -reach && std::abs(p.y) <= p.z * m_tan_up + reach * m_slant_up &&
+               std::abs(p.x) <= p.z * m_tan_side + reach * m_slant_side;
+    }
+
+private:
+    Vec3 m_eye;
+    Quat m_to_camera;
+    float m_tan_up, m_tan_side, m_slant_up, m_slant_side;
+};
+
+} // namespace
+
 void ParticleSystem::fixed_step(float dt) {
-    for (ParticleEmitter* e : m_emitters)
-        if (e && e->active_and_enabled()) e->step(dt);
+    const Camera* camera = m_scene.main_camera();
+    const std::optional<Sight> sight = camera ? std::optional<Sight>(*camera) : std::nullopt;
+    for (ParticleEmitter* e : m_emitters) {
+        if (!e || !e->active_and_enabled()) continue;
+        if (e->at_rest() && sight && !sight->may_show(e->origin(), e->reach())) e->miss_step();
+        else e->step(dt);
+    }
     if (m_dirty) {
         std::erase(m_emitters, nullptr);
         m_dirty = false;

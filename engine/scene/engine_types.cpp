@@ -14,7 +14,7 @@ void register_all_types(Registry& registry) {
 void install_engine_systems(Engine& engine) {
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<PhysicsWorld>(s)); });
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<AnimationSystem>()); });
-    engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<ParticleSystem>()); });
+    engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<ParticleSystem>(s)); });
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/window/game_window.hpp"
 
+#include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/render/font_files.hpp"
 #include "engine/render/scene_renderer.hpp"
@@ -279,6 +280,8 @@ void GameWindow::advance(std::optional<float> given) {
 
 void GameWindow::render() {
     const glm::ivec2 size = pixel_size();
+    if (Scene* scene = m_engine.scene(); scene && size.y > 0)
+        if (Camera* camera = scene->main_camera()) camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     m_scene_renderer->draw(m_engine.scene(), size);
     if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, Vec2(size));
     else m_ui = UiFrame{Vec2(size), {}, {}};

@@ -1,11 +1,14 @@
 #include "engine/fx/particle_emitter.hpp"
 
+#include "engine/core/camera.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/time.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -141,6 +144,107 @@ TEST_F(ParticleEmitterTest, APoolOutsideItsBoundsFailsTheLoad) {
             << n;
         EXPECT_TRUE(h.log().contains("ParticleEmitter.max_particles")) << n;
     }
+}
+
+// An emitter at (0, 2, 0) and a main camera 14 units in front of it, looking at it.
+class ParticleSightTest : public ::testing::Test {
+protected:
+    ParticleEmitter& load(test::Harness& g, const std::string& fields) {
+        g.engine().random().seed(11);
+        g.load_text(R"({"objects": [
+            {"name": "Cam", "tag": "MainCamera", "position": [0, 2, -14],
+             "components": [{"type": "Camera", "field_of_view": 50}]},
+            {"name": "Sparks", "position": [0, 2, 0], "components": [{"type": "ParticleEmitter", )" +
+                    fields + "}]}]}");
+        return *g.object("Sparks").get<ParticleEmitter>();
+    }
+    static void look_away(test::Harness& g) { g.object("Cam").transform().set_position({300, 2, -14}); }
+    static void look_back(test::Harness& g) { g.object("Cam").transform().set_position({0, 2, -14}); }
+    static void expect_same(const std::vector<ParticleEmitter::Particle>& a,
+                            const std::vector<ParticleEmitter::Particle>& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].position, b[i].position) << i;
+            EXPECT_EQ(a[i].age, b[i].age) << i;
+        }
+    }
+};
+
+TEST_F(ParticleSightTest, OutOfSightAnEmitterWaitsAndBackInSightItIsWhereItWouldHaveBeen) {
+    const std::string fields = R"("rate": 30, "burst": 6, "lifetime": [0.8, 1.0], "speed": [1, 2])";
+    test::Harness always, away;
+    ParticleEmitter& seen = load(always, fields);
+    ParticleEmitter& missed = load(away, fields);
+    seen.play();
+    missed.play();
+    always.seconds(0.3f);
+    away.seconds(0.3f);
+    expect_same(seen.particles(), missed.particles());
+
+    look_away(away);
+    away.frames(2);
+    const auto frozen = missed.particles();
+    away.seconds(0.5f);
+    expect_same(frozen, missed.particles());
+    always.seconds(0.5f + 2.0f / 60.0f);
+
+    // Half a second away is shorter than a life: made up step for step.
+    look_back(away);
+    away.frames(1);
+    always.frames(1);
+    expect_same(seen.particles(), missed.particles());
+}
+
+TEST_F(ParticleSightTest, LongAwayOnlyTheLastLifeIsSimulatedAndADurationStillEnds) {
+    test::Harness always, away;
+    ParticleEmitter& seen = load(always, R"("rate": 40, "lifetime": [0.5, 0.5])");
+    ParticleEmitter& missed = load(away, R"("rate": 40, "lifetime": [0.5, 0.5])");
+    seen.play();
+    missed.play();
+    look_away(away);
+    always.seconds(5.0f);
+    away.seconds(5.0f);
+    // Two frames hold at least one step.
+    look_back(away);
+    always.frames(2);
+    away.frames(2);
+    EXPECT_NEAR(static_cast<double>(missed.particles().size()), static_cast<double>(seen.particles().size()), 1.0);
+    for (const auto& p : missed.particles()) EXPECT_LT(p.age, 0.5f);
+
+    test::Harness g;
+    ParticleEmitter& e = load(g, R"("rate": 40, "duration": 1, "lifetime": [0.3, 0.3])");
+    e.play();
+    look_away(g);
+    g.seconds(3.0f);
+    look_back(g);
+    g.frames(2);
+    EXPECT_FALSE(e.playing()) << "its second of emission ran out while away";
+    EXPECT_TRUE(e.particles().empty());
+}
+
+TEST_F(ParticleSightTest, AMovingEmitterAndOneAtTheViewsWideEdgeKeepStepping) {
+    test::Harness g;
+    ParticleEmitter& e = load(g, R"("rate": 30, "lifetime": [2, 2], "speed": [0, 0])");
+    e.play();
+    look_away(g);
+    g.seconds(0.2f);
+    const auto before = e.particles().size();
+    for (int i = 0; i < 12; ++i) {
+        g.object("Sparks").transform().set_position({0.0f, 2.0f + 0.01f * static_cast<float>(i), 0.0f});
+        g.frames(1);
+    }
+    EXPECT_GT(e.particles().size(), before) << "a moving emitter may have left particles in sight";
+
+    // 20 units to the side: past a 16:9 view's edge at that depth, inside a 32:9 one.
+    test::Harness wide;
+    ParticleEmitter& edge = load(wide, R"("rate": 30, "lifetime": [2, 2], "speed": [0, 0], "start_size": 0.1)");
+    wide.object("Sparks").transform().set_position({20, 2, 0});
+    edge.play();
+    wide.seconds(0.2f);
+    EXPECT_TRUE(edge.particles().empty());
+    wide.object("Cam").get<engine::Camera>()->aspect = 32.0f / 9.0f;
+    wide.seconds(0.2f);
+    EXPECT_FALSE(edge.particles().empty());
 }
 
 } // namespace
