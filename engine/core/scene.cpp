@@ -155,7 +155,7 @@ void Scene::register_component(Component& c) {
     if (auto* s = dynamic_cast<Script*>(&c)) {
         m_scripts.push_back(s);
         m_pending_awake.push_back(s);
-        if (m_build_depth == 0) awake_pending();
+        if (m_build_depth == 0 && s->object().active_in_hierarchy()) awake(*s);
     }
 }
 
@@ -168,24 +168,40 @@ void Scene::unregister_component(Component& c) {
     }
 }
 
+// A shown object's own waiting scripts wake at once. Only its own: walking
+// every waiting script on each change made a long level's start quadratic.
 void Scene::object_activation_changed(Object& o) {
-    if (o.active_in_hierarchy() && m_build_depth == 0 && !m_pending_awake.empty()) awake_pending();
+    if (!o.active_in_hierarchy() || m_build_depth != 0 || m_pending_awake.empty()) return;
+    for (const auto& c : o.components())
+        if (auto* s = dynamic_cast<Script*>(c.get()); s && !s->m_awoken) awake(*s);
 }
 
 void Scene::awake_pending() {
+    // A pass inside a pass (a copy made in an awake) leaves the list's
+    // order to the outer one, which tidies it at the end.
+    const bool outermost = !m_awakening;
+    m_awakening = true;
     // Scripts on inactive objects wait for their object's first activation.
     for (std::size_t i = 0; i < m_pending_awake.size(); ++i) {
         Script* s = m_pending_awake[i];
+        // Woken with its object already.
+        if (s && s->m_awoken) m_pending_awake[i] = s = nullptr;
         if (!s || !s->object().active_in_hierarchy()) continue;
         m_pending_awake[i] = nullptr;
-        s->m_awoken = true;
-        s->awake();
-        if (s->active_and_enabled() && !s->m_enabled_called) {
-            s->m_enabled_called = true;
-            s->on_enable();
-        }
+        awake(*s);
     }
+    if (!outermost) return;
+    m_awakening = false;
     std::erase(m_pending_awake, nullptr);
+}
+
+void Scene::awake(Script& s) {
+    s.m_awoken = true;
+    s.awake();
+    if (s.active_and_enabled() && !s.m_enabled_called) {
+        s.m_enabled_called = true;
+        s.on_enable();
+    }
 }
 
 void Scene::start_routine(Object& owner, Routine routine) {

@@ -111,6 +111,7 @@ private:
     bool routine_ready(RoutineWait& w) const;
     void take_wait(RoutineWait& w) const;
     void awake_pending();
+    void awake(Script& s);
 
     struct RoutineEntry {
         Object* owner;
@@ -135,6 +136,7 @@ private:
     int m_build_depth = 0;
     unsigned long long m_removals = 0;
     bool m_scripts_dirty = false;
+    bool m_awakening = false;
     bool m_tearing_down = false;
 };
 

@@ -51,11 +51,21 @@ private:
     }
 };
 
+// Shows its partner as it wakes.
+class Shower final : public engine::Script {
+public:
+    engine::Object* partner = nullptr;
+    void awake() override {
+        if (partner) partner->set_active(true);
+    }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
         h.engine().registry().add<Recorder>("Recorder").field("partner", &Recorder::partner);
+        h.engine().registry().add<Shower>("Shower").field("partner", &Shower::partner);
     }
     std::vector<std::string> take() {
         auto j = journal();
@@ -155,6 +165,13 @@ TEST_F(SceneTest, DelayedDestroyAndFind) {
     h.seconds(0.2f);
     EXPECT_EQ(h.scene().find("root/kid"), nullptr);
     EXPECT_EQ(h.scene().find("leaf"), nullptr);
+}
+
+TEST_F(SceneTest, AnObjectShownInAnAwakeWakesItsOwnScriptsAtOnceAndTheRestKeepTheirTurn) {
+    h.load_text(R"({"objects":[{"name":"shower","components":[{"type":"Shower","partner":"hidden"}]},
+                               {"name":"later","components":[{"type":"Recorder"}]},
+                               {"name":"hidden","active":false,"components":[{"type":"Recorder"}]}]})");
+    EXPECT_EQ(take(), (std::vector<std::string>{"hidden:awake", "hidden:enable", "later:awake", "later:enable"}));
 }
 
 TEST_F(SceneTest, TheMainCameraIsTheFirstShownTaggedOneInTreeOrder) {
