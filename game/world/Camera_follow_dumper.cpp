@@ -3,7 +3,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/scene_ref.hpp"
-#include "game/world/follow_camera.hpp"
 
 #include <string>
 
@@ -12,20 +11,11 @@ namespace game {
 const engine::TypeRegistration<Camera_follow_dumper> registration("Camera_follow_dumper");
 
 void Camera_follow_dumper::describe(engine::TypeBuilder<Camera_follow_dumper>& type) {
-    type.field("Target_bears_real", &Camera_follow_dumper::Target_bears_real)
-        .field("camTransform", &Camera_follow_dumper::camTransform)
-        .field("Target_gate1", &Camera_follow_dumper::Target_gate1)
-        .field("Target_gate2", &Camera_follow_dumper::Target_gate2)
+    FollowCamera::describe(type);
+    type.field("Target_gate2", &Camera_follow_dumper::Target_gate2)
         .field("Target_gate3", &Camera_follow_dumper::Target_gate3)
         .field("Target_gate4", &Camera_follow_dumper::Target_gate4)
-        .field("Target_gate5", &Camera_follow_dumper::Target_gate5)
-        .op("switch_turn_on", &Camera_follow_dumper::switch_turn_on);
-}
-
-void Camera_follow_dumper::start() {
-    measure_offset(*this, Target_bears_real, camTransform, Offset);
-    // A scene left in the middle of a cut-away must not start in one.
-    change_cam = false;
+        .field("Target_gate5", &Camera_follow_dumper::Target_gate5);
 }
 
 void Camera_follow_dumper::late_update() {
@@ -71,21 +61,6 @@ engine::Object* Camera_follow_dumper::m_viewpoint(int number) {
         warned = true;
     }
     return chosen;
-}
-
-void Camera_follow_dumper::switch_turn_on() {
-    start_routine(delay(1));
-    start_routine(delay_return(3));
-}
-
-engine::Routine Camera_follow_dumper::delay(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = true;
-}
-
-engine::Routine Camera_follow_dumper::delay_return(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = false;
 }
 
 } // namespace game

@@ -2,23 +2,10 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
-#include "game/world/follow_camera.hpp"
 
 namespace game {
 
 const engine::TypeRegistration<Cameramid_follow_dumper> registration("Cameramid_follow_dumper");
-
-void Cameramid_follow_dumper::describe(engine::TypeBuilder<Cameramid_follow_dumper>& type) {
-    type.field("Target_bears_real", &Cameramid_follow_dumper::Target_bears_real)
-        .field("camTransform", &Cameramid_follow_dumper::camTransform)
-        .field("Target_gate1", &Cameramid_follow_dumper::Target_gate1)
-        .op("switch_turn_on", &Cameramid_follow_dumper::switch_turn_on);
-}
-
-void Cameramid_follow_dumper::start() {
-    measure_offset(*this, Target_bears_real, camTransform, Offset);
-    change_cam = false;
-}
 
 void Cameramid_follow_dumper::late_update() {
     SmoothTime = 0.5f;
@@ -43,21 +30,6 @@ void Cameramid_follow_dumper::late_update() {
     // carries this script, so it faces the viewpoint instead: the cut-away
     // is there to show it.
     transform().look_at(viewpoint);
-}
-
-void Cameramid_follow_dumper::switch_turn_on() {
-    start_routine(delay(1));
-    start_routine(delay_return(3));
-}
-
-engine::Routine Cameramid_follow_dumper::delay(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = true;
-}
-
-engine::Routine Cameramid_follow_dumper::delay_return(int int_delay) {
-    co_await engine::WaitSeconds{static_cast<float>(int_delay)};
-    change_cam = false;
 }
 
 } // namespace game
