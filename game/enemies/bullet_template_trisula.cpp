@@ -2,18 +2,11 @@
 
 #include "engine/core/object.hpp"
 #include "engine/scene/registry.hpp"
-#include "game/enemies/bullet_contact.hpp"
 #include "game/player/life_script.hpp"
 
 namespace game {
 
 const engine::TypeRegistration<bullet_template_trisula> registration("bullet_template_trisula");
-
-void bullet_template_trisula::on_contact_enter(engine::Object& other) { m_touched(other); }
-
-void bullet_template_trisula::on_trigger_enter(engine::Object& other) {
-    if (touches_solid(other)) m_touched(other);
-}
 
 void bullet_template_trisula::m_touched(const engine::Object& other) {
     if (other.compare_tag("Player")) life_script::kena_hit = true;

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "engine/core/script.hpp"
+#include "game/enemies/bullet_contact.hpp"
 
 namespace game {
 
 // A weapon that stays whole: each new touch of the bear is a hit.
-class bullet_template_trisula final : public engine::Script {
-public:
-    void on_contact_enter(engine::Object& other) override;
-    void on_trigger_enter(engine::Object& other) override;
-
+class bullet_template_trisula final : public BulletContact {
 private:
-    void m_touched(const engine::Object& other);
+    void m_touched(const engine::Object& other) override;
 };
 
 } // namespace game
