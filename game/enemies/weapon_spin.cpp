@@ -1,11 +1,8 @@
 #include "game/enemies/weapon_spin.hpp"
 
 #include "engine/core/object.hpp"
-#include "engine/scene/registry.hpp"
 #include "engine/sound/audio_source.hpp"
-#include "game/enemies/weapon_flight.hpp"
 #include "game/player/player_audio.hpp"
-#include "game/state/scene_ref.hpp"
 
 namespace game {
 
@@ -15,16 +12,11 @@ namespace {
 constexpr WeaponFlight k_flight{70.0f, engine::k_forward, 720.0f};
 } // namespace
 
-void weapon_spin::describe(engine::TypeBuilder<weapon_spin>& type) {
-    type.field("arrow_obj", &weapon_spin::arrow_obj)
-        .field("target_arrow", &weapon_spin::target_arrow)
-        .field("awal_arrow", &weapon_spin::awal_arrow);
-}
+weapon_spin::weapon_spin() : ArrowTrap(k_flight) {}
 
 void weapon_spin::start() {
-    arrow = false;
+    ArrowTrap::start();
     sfx_axe = true;
-    set_shown(*this, arrow_obj, "arrow_obj", false);
 }
 
 void weapon_spin::on_trigger_enter(engine::Object& other) {
@@ -35,12 +27,7 @@ void weapon_spin::on_trigger_enter(engine::Object& other) {
     sfx_axe = false;
 }
 
-void weapon_spin::update() {
-    if (!arrow) return;
-    if (!fly_weapon(*this, k_flight, {arrow_obj, "arrow_obj"}, {target_arrow, "target_arrow"},
-                    {awal_arrow, "awal_arrow"}))
-        return;
-    arrow = false;
+void weapon_spin::m_arrived() {
     sfx_axe = true;
     // The axe comes down at the end of its flight.
     player_audio::on_axedrop = true;
