@@ -7,7 +7,6 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/script.hpp"
-#include "engine/ui/joystick.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -144,23 +143,9 @@ void LevelOneFrameWhileRunning(benchmark::State& state, bool clips) {
         state.SkipWithError("LVL_01 with the player's controller did not load");
         return;
     }
-    engine::Object* stick = g.eng->scene()->find("Canvas/Joystick");
-    engine::Joystick* joystick = stick ? stick->get<engine::Joystick>() : nullptr;
-    if (!joystick) {
-        state.SkipWithError("LVL_01 has no Canvas/Joystick");
-        return;
-    }
-    for (int i = 0; i < 30; ++i) g.eng->frame(1.0f / 60.0f);
-    bench::Timings timings;
-    long frame = 0;
-    for (auto _ : state) {
-        if (frame++ % 60 == 0) joystick->set_direction({(frame / 60) % 2 == 0 ? 1.0f : -1.0f, 0.0f});
-        timings.start();
-        g.eng->input().begin_frame();
-        g.eng->frame(1.0f / 60.0f);
-        timings.stop();
-    }
-    timings.report(state);
+    engine::Joystick* joystick = bench::joystick_or_skip(g, state, "LVL_01");
+    if (!joystick) return;
+    bench::time_running_frames(g, *joystick, state);
 }
 BENCHMARK_CAPTURE(LevelOneFrameWhileRunning, clips, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(LevelOneFrameWhileRunning, clipless, false)->Unit(benchmark::kMicrosecond);

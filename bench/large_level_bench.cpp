@@ -9,7 +9,6 @@
 #include "bench/timings.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/ui/joystick.hpp"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -82,9 +81,12 @@ struct LargeLevel {
     fs::path dir;
 };
 
-const LargeLevel& large_level() {
+// The written level; null, with the benchmark skipped, when it could not be written.
+const LargeLevel* large_level_or_skip(benchmark::State& state) {
     static const LargeLevel level;
-    return level;
+    if (!level.dir.empty()) return &level;
+    state.SkipWithError(level.error.c_str());
+    return nullptr;
 }
 
 double peak_memory_mb() {
@@ -101,31 +103,13 @@ bool load(bench::Game& g, benchmark::State& state) {
 }
 
 void LargeLevelFrameWhileRunning(benchmark::State& state) {
-    const LargeLevel& level = large_level();
-    if (level.dir.empty()) {
-        state.SkipWithError(level.error.c_str());
-        return;
-    }
-    bench::Game g(level.dir);
+    const LargeLevel* level = large_level_or_skip(state);
+    if (!level) return;
+    bench::Game g(level->dir);
     if (!load(g, state)) return;
-    engine::Object* stick = g.eng->scene()->find("Canvas/Joystick");
-    engine::Joystick* joystick = stick ? stick->get<engine::Joystick>() : nullptr;
-    if (!joystick) {
-        state.SkipWithError("the large level has no Canvas/Joystick");
-        return;
-    }
-    // Stand on the ground first.
-    for (int i = 0; i < 30; ++i) g.eng->frame(1.0f / 60.0f);
-    bench::Timings timings;
-    long frame = 0;
-    for (auto _ : state) {
-        if (frame++ % 60 == 0) joystick->set_direction({(frame / 60) % 2 == 0 ? 1.0f : -1.0f, 0.0f});
-        timings.start();
-        g.eng->input().begin_frame();
-        g.eng->frame(1.0f / 60.0f);
-        timings.stop();
-    }
-    timings.report(state);
+    engine::Joystick* joystick = bench::joystick_or_skip(g, state, "the large level");
+    if (!joystick) return;
+    bench::time_running_frames(g, *joystick, state);
     state.counters["physics_entries"] = static_cast<double>(engine::physics_world(*g.eng->scene())->body_count());
     state.counters["peak_MB"] = peak_memory_mb();
 }
@@ -133,14 +117,11 @@ BENCHMARK(LargeLevelFrameWhileRunning)->Unit(benchmark::kMicrosecond);
 
 // The player motor's ground ray and headroom cast, from where the bear stands.
 void LargeLevelMotorQueries(benchmark::State& state) {
-    const LargeLevel& level = large_level();
-    if (level.dir.empty()) {
-        state.SkipWithError(level.error.c_str());
-        return;
-    }
-    bench::Game g(level.dir);
+    const LargeLevel* level = large_level_or_skip(state);
+    if (!level) return;
+    bench::Game g(level->dir);
     if (!load(g, state)) return;
-    for (int i = 0; i < 30; ++i) g.eng->frame(1.0f / 60.0f);
+    bench::stand(g);
     engine::PhysicsWorld& world = *engine::physics_world(*g.eng->scene());
     const engine::Vec3 p = g.eng->scene()->find("Player")->transform().position();
     engine::RaycastHit hit;
@@ -152,12 +133,9 @@ void LargeLevelMotorQueries(benchmark::State& state) {
 BENCHMARK(LargeLevelMotorQueries);
 
 void LoadLargeLevel(benchmark::State& state) {
-    const LargeLevel& level = large_level();
-    if (level.dir.empty()) {
-        state.SkipWithError(level.error.c_str());
-        return;
-    }
-    bench::Game g(level.dir);
+    const LargeLevel* level = large_level_or_skip(state);
+    if (!level) return;
+    bench::Game g(level->dir);
     bench::Timings timings(bench::Timings::Unit::Milliseconds);
     for (auto _ : state) {
         timings.start();
