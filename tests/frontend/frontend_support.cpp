@@ -44,11 +44,32 @@ std::optional<Picture> read_png(const std::filesystem::path& file) {
     return p;
 }
 
-
-
 bool near(engine::Vec3 a, engine::Vec3 b, float tolerance) {
     const engine::Vec3 d = glm::abs(a - b);
     return d.x <= tolerance && d.y <= tolerance && d.z <= tolerance;
+}
+
+engine::WindowSettings test_window_settings(const std::filesystem::path& screenshot_dir, bool fixed_frame_time) {
+    engine::WindowSettings s;
+    s.vsync = false;
+    s.fixed_frame_time = fixed_frame_time;
+    s.screenshot_dir = screenshot_dir;
+    return s;
+}
+
+::testing::AssertionResult opened(engine::GameWindow& window) {
+    std::string error;
+    if (window.open(error)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << error;
+}
+
+void run_frames(engine::GameWindow& window, int n) {
+    for (int i = 0; i < n; ++i) {
+        window.poll_events();
+        window.advance();
+        window.render();
+        window.present();
+    }
 }
 
 } // namespace test

@@ -29,22 +29,10 @@ protected:
         return *game;
     }
     void open(test::Harness& g, bool fixed = true) {
-        engine::WindowSettings s;
-        s.vsync = false;
-        s.fixed_frame_time = fixed;
-        s.screenshot_dir = dir / "data";
-        window = std::make_unique<engine::GameWindow>(g.engine(), s);
-        std::string error;
-        ASSERT_TRUE(window->open(error)) << error;
+        window = std::make_unique<engine::GameWindow>(g.engine(), test::test_window_settings(dir / "data", fixed));
+        ASSERT_TRUE(test::opened(*window));
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->poll_events();
-            window->advance();
-            window->render();
-            window->present();
-        }
-    }
+    void frames(int n) { test::run_frames(*window, n); }
     // Renders one frame and reads it back.
     test::Picture shot() {
         window->poll_events();

@@ -1,6 +1,5 @@
 #include "engine/fx/particle_emitter.hpp"
 
-#include "engine/window/game_window.hpp"
 #include "tests/frontend/frontend_support.hpp"
 
 #include <gtest/gtest.h>
@@ -30,19 +29,13 @@ TEST(ParticleRender, LiveParticlesShowAsSoftDiscsFacingTheCamera) {
         g.object("Sparks").get<engine::ParticleEmitter>()->play();
         g.object("Hidden").get<engine::ParticleEmitter>()->play();
 
-        engine::WindowSettings s;
-        s.vsync = false;
-        s.fixed_frame_time = true;
-        s.screenshot_dir = dir;
-        engine::GameWindow window(g.engine(), s);
+        engine::GameWindow window(g.engine(), test::test_window_settings(dir));
+        ASSERT_TRUE(test::opened(window));
+        test::run_frames(window, 2);
+        window.poll_events();
+        window.advance();
+        window.render();
         std::string error;
-        ASSERT_TRUE(window.open(error)) << error;
-        for (int i = 0; i < 3; ++i) {
-            window.poll_events();
-            window.advance();
-            window.render();
-            if (i < 2) window.present();
-        }
         ASSERT_TRUE(window.save_screenshot(dir / "shot.png", error)) << error;
         window.present();
     }

@@ -19,23 +19,12 @@ protected:
         std::filesystem::remove_all(dir);
     }
     void open(std::vector<std::filesystem::path> mappings = {}) {
-        engine::WindowSettings s;
-        s.vsync = false;
-        s.fixed_frame_time = true;
-        s.screenshot_dir = dir;
+        engine::WindowSettings s = test::test_window_settings(dir);
         s.controller_mappings = std::move(mappings);
         window = std::make_unique<engine::GameWindow>(game.engine(), s);
-        std::string error;
-        ASSERT_TRUE(window->open(error)) << error;
+        ASSERT_TRUE(test::opened(*window));
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            window->poll_events();
-            window->advance();
-            window->render();
-            window->present();
-        }
-    }
+    void frames(int n) { test::run_frames(*window, n); }
     void change(void (*edit)(engine::Settings&)) {
         engine::Settings s = game.engine().settings();
         edit(s);
