@@ -7,31 +7,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 
 namespace {
 
 class LevelOneRun : public ::testing::Test {
 protected:
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    test::GameRun run(const std::string& input) {
-        return test::run_game({"--headless", "--scene", "LVL_01", "--data-dir", (m_dir / "data").string(), "--input",
-                               input});
-    }
-    std::filesystem::path m_dir = test::make_temp_dir("lvl01");
+    test::ScenarioRuns m_runs{"lvl01"};
 };
 
 TEST_F(LevelOneRun, RunsRightAndJumpsOntoTheLedge) {
-    const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "lvl01_run_jump.txt";
-    const auto result = run(script.string());
+    const auto result = m_runs.run("LVL_01", "lvl01_run_jump.txt");
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
 TEST_F(LevelOneRun, WithoutTheJumpTheLedgeStopsTheBear) {
-    const auto input = m_dir / "input.txt";
+    const auto input = m_runs.dir() / "input.txt";
     std::ofstream(input) << "wait 120\njoystick 1 0\nwait 120\nexpect-position /Player 5.6 0 0 0.1\n";
-    const auto result = run(input.string());
+    const auto result = m_runs.run("LVL_01", input);
     EXPECT_EQ(result.status, 0) << result.output;
 }
 

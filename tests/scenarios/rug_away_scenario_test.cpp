@@ -1,9 +1,6 @@
-#include "tests/support/harness.hpp"
 #include "tests/support/run_game.hpp"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -20,19 +17,13 @@ void PrintTo(const RugAway& c, std::ostream* out) { *out << c.level; }
 
 class RugAwayRun : public ::testing::TestWithParam<RugAway> {
 protected:
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    test::GameRun run(const std::string& scene, const std::string& input) {
-        const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / input;
-        return test::run_game({"--headless", "--scene", scene, "--data-dir", (m_dir / "data").string(), "--input",
-                               script.string()});
-    }
-    std::filesystem::path m_dir = test::make_temp_dir("rug_away");
+    test::ScenarioRuns m_runs{"rug_away"};
 };
 
 TEST_P(RugAwayRun, TheShelfIsStillReached) {
-    auto result = run(GetParam().level, "rug_away_flyrug.txt");
+    auto result = m_runs.run(GetParam().level, "rug_away_flyrug.txt");
     ASSERT_EQ(result.status, 0) << result.output;
-    result = run(GetParam().level, GetParam().input);
+    result = m_runs.run(GetParam().level, GetParam().input);
     EXPECT_EQ(result.status, 0) << result.output;
 }
 

@@ -1,5 +1,6 @@
 #include "tests/support/run_game.hpp"
 
+#include "tests/support/harness.hpp"
 #include "tests/support/test_paths.hpp"
 
 #include <array>
@@ -40,6 +41,16 @@ GameRun run_game(const std::vector<std::string>& args) {
     waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+ScenarioRuns::ScenarioRuns(const std::string& tag) : m_dir(make_temp_dir(tag)) {}
+
+ScenarioRuns::~ScenarioRuns() { std::filesystem::remove_all(m_dir); }
+
+GameRun ScenarioRuns::run(const std::string& scene, const std::filesystem::path& input) const {
+    // An absolute `input` replaces the folder it is joined to.
+    const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / input;
+    return run_game({"--headless", "--scene", scene, "--data-dir", (m_dir / "data").string(), "--input", script.string()});
 }
 
 } // namespace test
