@@ -1,8 +1,6 @@
 #include "game/world/Switch_coll.hpp"
 
-#include "engine/core/object.hpp"
 #include "engine/scene/registry.hpp"
-#include "game/state/scene_ref.hpp"
 #include "game/world/Camera_follow_dumper.hpp"
 #include "game/world/Gate_open.hpp"
 
@@ -11,20 +9,12 @@ namespace game {
 const engine::TypeRegistration<Switch_coll> registration("Switch_coll");
 
 void Switch_coll::describe(engine::TypeBuilder<Switch_coll>& type) {
-    type.field("button_switch", &Switch_coll::button_switch)
-        .op("switch1_button", &Switch_coll::switch1_button)
+    SwitchVolume::describe(type);
+    type.op("switch1_button", &Switch_coll::switch1_button)
         .op("switch2_button", &Switch_coll::switch2_button)
         .op("switch3_button", &Switch_coll::switch3_button)
         .op("switch4_button", &Switch_coll::switch4_button)
         .op("switch5_button", &Switch_coll::switch5_button);
-}
-
-void Switch_coll::on_trigger_enter(engine::Object& other) {
-    if (other.compare_tag("Player")) set_shown(*this, button_switch, "button_switch", true);
-}
-
-void Switch_coll::on_trigger_exit(engine::Object& other) {
-    if (other.compare_tag("Player")) set_shown(*this, button_switch, "button_switch", false);
 }
 
 void Switch_coll::m_press(int number) {

@@ -1,24 +1,15 @@
 #pragma once
 
-#include "engine/core/script.hpp"
-
-namespace engine {
-class Object;
-} // namespace engine
+#include "game/world/switch_volume.hpp"
 
 namespace game {
 
 // A switch volume: its button shows while the bear stands in it. A press cuts
 // the main camera away to the gate's viewpoint from 1 s to 4 s after it and
 // signals the gate at 1 s. Presses never cancel each other.
-class Switch_coll final : public engine::Script {
+class Switch_coll final : public SwitchVolume {
 public:
     static void describe(engine::TypeBuilder<Switch_coll>& type);
-
-    engine::Object* button_switch = nullptr;
-
-    void on_trigger_enter(engine::Object& other) override;
-    void on_trigger_exit(engine::Object& other) override;
 
     void switch1_button() { m_press(1); }
     void switch2_button() { m_press(2); }
