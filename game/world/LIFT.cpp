@@ -10,12 +10,11 @@ namespace game {
 const engine::TypeRegistration<LIFT> registration("LIFT");
 
 void LIFT::describe(engine::TypeBuilder<LIFT>& type) {
+    PlayerCarrier::describe(type);
     type.field("A_lift1", &LIFT::A_lift1)
         .field("A_lift2", &LIFT::A_lift2)
-        .field("player", &LIFT::player)
         .field("lift1", &LIFT::lift1)
-        .field("lift2", &LIFT::lift2)
-        .op("DetachFromParent", &LIFT::DetachFromParent);
+        .field("lift2", &LIFT::lift2);
 }
 
 void LIFT::start() {
@@ -45,16 +44,6 @@ void LIFT::late_update() {
         player_onlift2 = false;
         DetachFromParent();
     }
-}
-
-void LIFT::SetParent(engine::Object* newParent) {
-    if (has_ref(*this, player, "player")) player->set_parent(newParent);
-}
-
-void LIFT::DetachFromParent() {
-    if (!has_ref(*this, player, "player")) return;
-    player->set_parent(nullptr);
-    finish_lift = false;
 }
 
 } // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+#include "game/world/player_carrier.hpp"
 
 namespace engine {
 class Animator;
@@ -13,7 +13,7 @@ namespace game {
 // Carries the bear on one of two lifts. While a ride flag is up the bear is
 // parented to that lift and its run trigger fired, every frame; the finish
 // flag lowers both ride flags and lets the bear go.
-class LIFT final : public engine::Script {
+class LIFT final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<LIFT>& type);
 
@@ -22,18 +22,16 @@ public:
     static inline Flag<bool> player_onlift2{false};
     static inline Flag<bool> finish_lift{false};
 
+    LIFT() : PlayerCarrier(finish_lift) {}
+
     // Both replaced at start by the controller on this script's own object.
     engine::Animator* A_lift1 = nullptr;
     engine::Animator* A_lift2 = nullptr;
-    engine::Object* player = nullptr;
     engine::Object* lift1 = nullptr;
     engine::Object* lift2 = nullptr;
 
     void start() override;
     void late_update() override;
-
-    void SetParent(engine::Object* newParent);
-    void DetachFromParent();
 };
 
 } // namespace game

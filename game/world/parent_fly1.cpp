@@ -9,10 +9,9 @@ namespace game {
 const engine::TypeRegistration<parent_fly1> registration("parent_fly1");
 
 void parent_fly1::describe(engine::TypeBuilder<parent_fly1>& type) {
-    type.field("player", &parent_fly1::player)
-        .field("fly", &parent_fly1::fly)
-        .field("fly2", &parent_fly1::fly2)
-        .op("DetachFromParent", &parent_fly1::DetachFromParent);
+    PlayerCarrier::describe(type);
+    type.field("fly", &parent_fly1::fly)
+        .field("fly2", &parent_fly1::fly2);
 }
 
 void parent_fly1::start() {
@@ -41,16 +40,6 @@ void parent_fly1::late_update() {
         DetachFromParent();
         player_finishtrain2 = false;
     }
-}
-
-void parent_fly1::SetParent(engine::Object* newParent) {
-    if (has_ref(*this, player, "player")) player->set_parent(newParent);
-}
-
-void parent_fly1::DetachFromParent() {
-    if (!has_ref(*this, player, "player")) return;
-    player->set_parent(nullptr);
-    player_finishtrain = false;
 }
 
 } // namespace game

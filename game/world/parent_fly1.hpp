@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+#include "game/world/player_carrier.hpp"
 
 namespace engine {
 class Object;
@@ -11,7 +11,7 @@ namespace game {
 
 // Carries the bear on the two flying rugs: the first flies out from the
 // start end, the second back from the far end.
-class parent_fly1 final : public engine::Script {
+class parent_fly1 final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<parent_fly1>& type);
 
@@ -21,15 +21,13 @@ public:
     static inline Flag<bool> player_finishtrain{false};
     static inline Flag<bool> player_finishtrain2{false};
 
-    engine::Object* player = nullptr;
+    parent_fly1() : PlayerCarrier(player_finishtrain) {}
+
     engine::Object* fly = nullptr;
     engine::Object* fly2 = nullptr;
 
     void start() override;
     void late_update() override;
-
-    void SetParent(engine::Object* newParent);
-    void DetachFromParent();
 };
 
 } // namespace game

@@ -10,9 +10,8 @@ namespace game {
 const engine::TypeRegistration<parent_train> registration("parent_train");
 
 void parent_train::describe(engine::TypeBuilder<parent_train>& type) {
-    type.field("player", &parent_train::player)
-        .field("train", &parent_train::train)
-        .op("DetachFromParent", &parent_train::DetachFromParent);
+    PlayerCarrier::describe(type);
+    type.field("train", &parent_train::train);
 }
 
 void parent_train::start() {
@@ -32,16 +31,6 @@ void parent_train::late_update() {
         player_ontrain = false;
         DetachFromParent();
     }
-}
-
-void parent_train::SetParent(engine::Object* newParent) {
-    if (has_ref(*this, player, "player")) player->set_parent(newParent);
-}
-
-void parent_train::DetachFromParent() {
-    if (!has_ref(*this, player, "player")) return;
-    player->set_parent(nullptr);
-    player_finishtrain = false;
 }
 
 } // namespace game

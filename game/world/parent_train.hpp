@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+#include "game/world/player_carrier.hpp"
 
 namespace engine {
 class Object;
@@ -10,7 +10,7 @@ class Object;
 namespace game {
 
 // Carries the bear on the train while its ride flag is up.
-class parent_train final : public engine::Script {
+class parent_train final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<parent_train>& type);
 
@@ -19,14 +19,12 @@ public:
     static inline Flag<bool> player_finishtrain{false};
     static inline Flag<bool> switch_on{false};
 
-    engine::Object* player = nullptr;
+    parent_train() : PlayerCarrier(player_finishtrain) {}
+
     engine::Object* train = nullptr;
 
     void start() override;
     void late_update() override;
-
-    void SetParent(engine::Object* newParent);
-    void DetachFromParent();
 };
 
 } // namespace game
