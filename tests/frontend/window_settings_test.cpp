@@ -31,6 +31,18 @@ protected:
         game.engine().change_settings(s);
     }
     static bool fullscreen() { return SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP; }
+    // Pixels of the counter's pale yellow in the bottom left corner of the last frame.
+    int counter_pixels() {
+        std::string error;
+        EXPECT_TRUE(window->save_screenshot(dir / "shot.png", error)) << error;
+        const auto shot = test::read_png(dir / "shot.png");
+        EXPECT_TRUE(shot);
+        if (!shot) return -1;
+        int corner = 0;
+        for (int y = shot->height - 40; y < shot->height; ++y)
+            for (int x = 0; x < 300; ++x) corner += test::near(shot->at(x, y), {1.0f, 1.0f, 0.6f}, 0.1f) ? 1 : 0;
+        return corner;
+    }
     float jump_alpha() {
         const engine::UiElement* e = window->ui().find(game.object("Canvas/Jump"));
         return e ? e->alpha : -1.0f;
@@ -114,18 +126,11 @@ TEST_F(WindowSettingsTest, TheFrameTimeCounterShowsInACornerOnlyWhenAskedFor) {
     open();
     frames(3);
     EXPECT_EQ(window->frame_counter_text(), "");
+    EXPECT_EQ(counter_pixels(), 0);
     change([](engine::Settings& s) { s.frame_counter = true; });
     frames(3);
     EXPECT_NE(window->frame_counter_text().find(" ms"), std::string::npos) << window->frame_counter_text();
-    std::string error;
-    ASSERT_TRUE(window->save_screenshot(dir / "shot.png", error)) << error;
-    const auto shot = test::read_png(dir / "shot.png");
-    ASSERT_TRUE(shot);
-    // The counter's pale yellow, in the bottom left corner only.
-    int corner = 0;
-    for (int y = shot->height - 40; y < shot->height; ++y)
-        for (int x = 0; x < 300; ++x) corner += test::near(shot->at(x, y), {1.0f, 1.0f, 0.6f}, 0.1f) ? 1 : 0;
-    EXPECT_GT(corner, 20);
+    EXPECT_GT(counter_pixels(), 20);
 }
 
 } // namespace

@@ -63,7 +63,14 @@ TEST_F(SettingsScreenTest, ReachedFromTheMenuWhereItsBackKeyDoesNotCountTowardQu
 
 TEST_F(SettingsScreenTest, StepsStayInRangeOnTheirGridAndShowTheirValue) {
     h.load("MENU");
+    // A value off the grid, as an edited file may hold.
+    engine::Settings edited = settings();
+    edited.sound_volume = 0.736f;
+    h.engine().change_settings(edited);
     ASSERT_TRUE(h.click("Canvas/Button settings"));
+    EXPECT_EQ(value("sound_volume"), "74%");
+    h.click("Settings/Panel/Rows/sound_volume/Less");
+    EXPECT_FLOAT_EQ(settings().sound_volume, 0.6f) << "back onto the grid";
     for (int i = 0; i < 3; ++i) h.click("Settings/Panel/Rows/music_volume/Less");
     EXPECT_FLOAT_EQ(settings().music_volume, 0.4f);
     EXPECT_EQ(value("music_volume"), "40%");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -96,12 +97,19 @@ TEST_F(SettingsFileTest, DamagedFieldsFallBackToTheirDefaultsAndTheFileIsKeptAsi
          [](const engine::Settings& s) { EXPECT_EQ(s.window_width, engine::Settings{}.window_width); }},
         {R"({"window": [1280.5, 720]})", "\"window\"",
          [](const engine::Settings& s) { EXPECT_EQ(s.window_width, engine::Settings{}.window_width); }},
+        {R"({"window": [1280, 100000]})", "\"window\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.window_height, engine::Settings{}.window_height); }},
         {R"({"keys": {"jump": [42], "left": ["J"]}})", "\"keys.jump\"",
          [](const engine::Settings& s) {
              EXPECT_EQ(s.bindings.keys[0], std::vector<std::string>{"J"});
              EXPECT_EQ(s.bindings.keys[4], engine::Bindings::defaults().keys[4]);
          }},
         {R"({"pad_buttons": {"fly": ["x"]}})", "\"pad_buttons.fly\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.bindings, engine::Bindings::defaults()); }},
+        // An empty list would leave the action with no control at all.
+        {R"({"keys": {"jump": []}})", "\"keys.jump\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.bindings, engine::Bindings::defaults()); }},
+        {R"({"pad_buttons": {"jump": ["a", "b", "x", "y", "start"]}})", "\"pad_buttons.jump\"",
          [](const engine::Settings& s) { EXPECT_EQ(s.bindings, engine::Bindings::defaults()); }},
         {R"({"keys": ["Space"]})", "\"keys\"",
          [](const engine::Settings& s) { EXPECT_EQ(s.bindings, engine::Bindings::defaults()); }},
@@ -149,12 +157,23 @@ TEST(Settings, OutOfRangeValuesAreClamped) {
     s.touch_size = 0.1f;
     s.touch_opacity = 0.0f;
     s.window_width = 5;
+    s.window_height = 100000;
     const engine::Settings c = s.clamped();
     EXPECT_EQ(c.music_volume, 1.0f);
     EXPECT_EQ(c.sound_volume, 0.0f);
     EXPECT_EQ(c.touch_size, engine::Settings::k_min_touch_size);
     EXPECT_EQ(c.touch_opacity, engine::Settings::k_min_touch_opacity);
     EXPECT_EQ(c.window_width, engine::Settings::k_min_window_width);
+    EXPECT_EQ(c.window_height, engine::Settings::k_max_window_side);
+
+    // No number at all: silent, and the controls as laid out, fully seen.
+    engine::Settings broken;
+    broken.music_volume = broken.sound_volume = broken.touch_size = broken.touch_opacity = NAN;
+    const engine::Settings b = broken.clamped();
+    EXPECT_EQ(b.music_volume, 0.0f);
+    EXPECT_EQ(b.sound_volume, 0.0f);
+    EXPECT_EQ(b.touch_size, 1.0f);
+    EXPECT_EQ(b.touch_opacity, 1.0f);
 }
 
 // The engine keeps every change in its settings file at once.
@@ -167,6 +186,8 @@ TEST(Settings, AChangeIsWrittenAtOnceAndReadByTheNextRun) {
         s.touch_opacity = 0.4f;
         s.bindings.bind_key(engine::InputAction::left, "J");
         h.engine().change_settings(s);
+        EXPECT_FLOAT_EQ(engine::load_settings_file(folder / "settings.json", h.log()).touch_opacity, 0.4f)
+            << "written before the game ends";
     }
     test::Harness next;
     next.engine().use_settings_file(folder / "settings.json");
