@@ -1,9 +1,9 @@
 #include "engine/store/store.hpp"
+#include "tests/support/database_check.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/simulated_play.hpp"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cinttypes>
@@ -112,20 +112,6 @@ Reported read_reports(const std::string& text) {
     return r;
 }
 
-std::string integrity_of(const fs::path& db) {
-    sqlite3* raw = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(db.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(raw, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        sqlite3_finalize(check);
-    }
-    sqlite3_close(raw);
-    return verdict;
-}
-
 int kills_wanted() { return std::getenv("BEARBLADE_MANY_KILLS") ? 200 : 20; }
 
 // Kills the game with SIGKILL at random moments of simulated play, restarting
@@ -173,7 +159,7 @@ TEST(Kill, EveryReportedFlushSurvivesSigkillAtRandomMoments) {
         ASSERT_GT(reported.frames, 0) << "kill " << kill_number;
         frames_played += reported.frames;
 
-        ASSERT_EQ(integrity_of(dir / "progress.db"), "ok") << "kill " << kill_number;
+        ASSERT_EQ(test::integrity_of(dir / "progress.db"), "ok") << "kill " << kill_number;
         engine::Log log;
         std::string error;
         auto store = engine::Store::open(dir, log, &error);

@@ -1,11 +1,11 @@
 #include "engine/store/store.hpp"
 
 #include "engine/core/log.hpp"
+#include "tests/support/database_check.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/power_cut_vfs.hpp"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <functional>
@@ -144,19 +144,6 @@ Outcome play_until_cut(const fs::path& dir, long cut_after) {
     return out;
 }
 
-std::string integrity(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return verdict;
-}
-
 bool moved_aside(const fs::path& dir) {
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return true;
@@ -188,7 +175,7 @@ TEST(PowerCut, TheStoreOpensWholeWithEverythingSyncedAtAnyCut) {
                 << "cut " << cut << ": " << key << " is " << now << ", synced as " << o.synced.at(key);
         }
         store.reset();
-        EXPECT_EQ(integrity(dir / "progress.db"), "ok") << "cut " << cut;
+        EXPECT_EQ(test::integrity_of(dir / "progress.db"), "ok") << "cut " << cut;
     }
     RecordProperty("cut_points", cuts);
     std::cout << "power cuts tried: " << cuts << " of " << total << " disk operations\n";
