@@ -2,6 +2,7 @@
 #include "game/world/Cameramid_follow_dumper.hpp"
 #include "game/world/bg_paralax.hpp"
 #include "game/world/camera_change.hpp"
+#include "game/world/follow_camera.hpp"
 
 #include "engine/core/camera.hpp"
 #include "engine/sound/audio_listener.hpp"
@@ -39,6 +40,23 @@ void expect_near(const Vec3& actual, const Vec3& expected, float tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
     EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+// A switch asks `camera` to cut away now: its own flag `change_cam` is up
+// from one second to three.
+void expect_cut_away_from_one_second_to_three(test::Harness& h, game::FollowCamera& camera,
+                                              const game::Flag<bool>& change_cam) {
+    camera.switch_turn_on();
+    const struct {
+        float at;
+        bool cut_away;
+    } timeline[] = {{0.95f, false}, {1.05f, true}, {2.95f, true}, {3.05f, false}};
+    float now = 0.0f;
+    for (const auto& step : timeline) {
+        h.seconds(step.at - now);
+        now = step.at;
+        EXPECT_EQ(static_cast<bool>(change_cam), step.cut_away) << step.at << " s";
+    }
 }
 
 TEST(FollowCamera, KeepsTheOffsetItStartedWithWhereverTheBearGoes) {
@@ -114,17 +132,8 @@ TEST(FollowCamera, SwitchTurnOnCutsAwayFromOneSecondToThree) {
     test::Harness h;
     h.load_text(k_rig);
     h.frames(1);
-    h.object("Main Camera").get<game::Camera_follow_dumper>()->switch_turn_on();
-    const struct {
-        float at;
-        bool cut_away;
-    } timeline[] = {{0.95f, false}, {1.05f, true}, {2.95f, true}, {3.05f, false}};
-    float now = 0.0f;
-    for (const auto& step : timeline) {
-        h.seconds(step.at - now);
-        now = step.at;
-        EXPECT_EQ(static_cast<bool>(game::Camera_follow_dumper::change_cam), step.cut_away) << step.at << " s";
-    }
+    expect_cut_away_from_one_second_to_three(h, *h.object("Main Camera").get<game::Camera_follow_dumper>(),
+                                             game::Camera_follow_dumper::change_cam);
 }
 
 TEST(FollowCamera, NewSceneStartsFollowingEvenWhenTheLastOneEndedInACutAway) {
@@ -208,15 +217,8 @@ TEST(MidCamera, SwitchTurnOnCutsAwayFromOneSecondToThree) {
     test::Harness h;
     h.load_text(k_mid_rig);
     h.frames(1);
-    h.object("Mid Camera").get<game::Cameramid_follow_dumper>()->switch_turn_on();
-    h.seconds(0.95f);
-    EXPECT_FALSE(game::Cameramid_follow_dumper::change_cam);
-    h.seconds(0.1f);
-    EXPECT_TRUE(game::Cameramid_follow_dumper::change_cam);
-    h.seconds(1.9f);
-    EXPECT_TRUE(game::Cameramid_follow_dumper::change_cam);
-    h.seconds(0.1f);
-    EXPECT_FALSE(game::Cameramid_follow_dumper::change_cam);
+    expect_cut_away_from_one_second_to_three(h, *h.object("Mid Camera").get<game::Cameramid_follow_dumper>(),
+                                             game::Cameramid_follow_dumper::change_cam);
 }
 
 // Two cameras, each with its ears; the changer sits on the first.
