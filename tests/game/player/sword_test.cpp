@@ -41,6 +41,13 @@ std::vector<std::string> shown(test::Harness& h) {
 
 using Shown = std::vector<std::string>;
 
+// A level's first frame once the sword is bought.
+void start_with_the_sword(test::Harness& h) {
+    h.store().write_int("sword", 1);
+    h.load_text(k_sword);
+    h.frames(1);
+}
+
 TEST(Sword, AFreshInstallHasNoSwordAndNoSwordControls) {
     test::Harness h;
     h.load_text(k_sword);
@@ -53,9 +60,7 @@ TEST(Sword, AFreshInstallHasNoSwordAndNoSwordControls) {
 
 TEST(Sword, OnceBoughtALevelStartsWithTheSwordOnTheShoulder) {
     test::Harness h;
-    h.store().write_int("sword", 1);
-    h.load_text(k_sword);
-    h.frames(1);
+    start_with_the_sword(h);
     EXPECT_EQ(shown(h), (Shown{"Bear/Shoulder", "Get", "Attack"}));
     h.object("Bear/Hand").set_active(true);
     EXPECT_TRUE(h.active("Bear/Hand/Still")) << "the resting sword is the one the hand shows";
@@ -64,9 +69,7 @@ TEST(Sword, OnceBoughtALevelStartsWithTheSwordOnTheShoulder) {
 
 TEST(Sword, PickTwiceWithinTheDrawShowsTheHandThenTheShoulderAgain) {
     test::Harness h;
-    h.store().write_int("sword", 1);
-    h.load_text(k_sword);
-    h.frames(1);
+    start_with_the_sword(h);
     auto& sword = *h.object("Bear").get<game::bear_sword>();
     auto& anim = *h.object("Bear").get<engine::Animator>();
     const Shown on_shoulder{"Bear/Shoulder", "Get", "Attack"};
@@ -89,9 +92,7 @@ TEST(Sword, PickTwiceWithinTheDrawShowsTheHandThenTheShoulderAgain) {
 
 TEST(Sword, OverlappingAttacksEachHideTheHitVolumeAtTheirOwnEnd) {
     test::Harness h;
-    h.store().write_int("sword", 1);
-    h.load_text(k_sword);
-    h.frames(1);
+    start_with_the_sword(h);
     h.object("Bear/Hand").set_active(true);
     auto& sword = *h.object("Bear").get<game::Sword_script>();
     const double t0 = h.engine().time().since_start;
@@ -120,9 +121,7 @@ TEST(Sword, OverlappingAttacksEachHideTheHitVolumeAtTheirOwnEnd) {
 
 TEST(Sword, ASwingShowsBothSlashesInTurnAndTwoSwingsInAFramePlayOneSound) {
     test::Harness h;
-    h.store().write_int("sword", 1);
-    h.load_text(k_sword);
-    h.frames(1);
+    start_with_the_sword(h);
     auto& use = *h.object("Bear").get<game::sword_use>();
     auto& sound = *h.object("Bear").get<engine::AudioSource>();
     use.Particle_sword();
