@@ -45,17 +45,24 @@ struct DiskStore {
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+
+    // False, with the benchmark skipped, when the store did not open.
+    bool opened(benchmark::State& state) const {
+        if (store) return true;
+        state.SkipWithError("cannot open the store");
+        return false;
+    }
+    // The keys of a played-through installation, so a store is as large as a player's.
+    void fill_as_played() {
+        for (int i = 0; i < 40; ++i) store->write_int(numbered("key", i), i);
+    }
 };
 
 // The write-through pattern every script uses: write one key, then flush.
 void BM_WriteIntAndFlush(benchmark::State& state) {
     DiskStore s("write_flush");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
-    // A realistic store: the keys of a played-through installation.
-    for (int i = 0; i < 40; ++i) s.store->write_int(numbered("key", i), i);
+    if (!s.opened(state)) return;
+    s.fill_as_played();
     s.store->sync_full();
     int coins = 0;
     for (auto _ : state) {
@@ -74,11 +81,8 @@ double worst(const std::vector<double>& v) { return *std::max_element(v.begin(),
 // tail, where a mean hides it.
 void BM_FlushTail(benchmark::State& state) {
     DiskStore s("flush_tail");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
-    for (int i = 0; i < 40; ++i) s.store->write_int(numbered("key", i), i);
+    if (!s.opened(state)) return;
+    s.fill_as_played();
     s.store->sync_full();
     bench::Timings timings;
     int coins = 0;
@@ -100,10 +104,7 @@ BENCHMARK(BM_FlushTail)
 // Seven keys in one flush: what level finish does.
 void BM_LevelFinishFlush(benchmark::State& state) {
     DiskStore s("level_finish");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!s.opened(state)) return;
     const char* keys[] = {"box1", "box2", "box3", "box4", "box5", "chkpoint", "medic_true"};
     int v = 0;
     for (auto _ : state) {
@@ -117,10 +118,7 @@ BENCHMARK(BM_LevelFinishFlush)->Repetitions(5)->ReportAggregatesOnly(true)->Unit
 // sync_full after one write: the cost at scene load / quit (fsync; depends on the disk).
 void BM_WriteIntAndSyncFull(benchmark::State& state) {
     DiskStore s("sync_full");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!s.opened(state)) return;
     int coins = 0;
     for (auto _ : state) {
         s.store->write_int("coins", ++coins);
@@ -131,11 +129,8 @@ BENCHMARK(BM_WriteIntAndSyncFull)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadInt(benchmark::State& state) {
     DiskStore s("read");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
-    for (int i = 0; i < 40; ++i) s.store->write_int(numbered("key", i), i);
+    if (!s.opened(state)) return;
+    s.fill_as_played();
     s.store->write_int("health_int", 5);
     s.store->flush();
     for (auto _ : state) benchmark::DoNotOptimize(s.store->read_int("health_int"));
@@ -144,20 +139,14 @@ BENCHMARK(BM_ReadInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_ReadFloatAbsent(benchmark::State& state) {
     DiskStore s("read_absent");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!s.opened(state)) return;
     for (auto _ : state) benchmark::DoNotOptimize(s.store->read_float("x"));
 }
 BENCHMARK(BM_ReadFloatAbsent);
 
 void BM_ReadString(benchmark::State& state) {
     DiskStore s("read_string");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!s.opened(state)) return;
     s.store->write_string("LastRewardTime", "2024-03-01T10:20:30.1234567+01:00");
     for (auto _ : state) benchmark::DoNotOptimize(s.store->read_string("LastRewardTime"));
 }
@@ -166,10 +155,7 @@ BENCHMARK(BM_ReadString);
 // A write that changes nothing (a script rewriting every frame): no flush work.
 void BM_RewriteSameValueAndFlush(benchmark::State& state) {
     DiskStore s("rewrite");
-    if (!s.store) {
-        state.SkipWithError("cannot open the store");
-        return;
-    }
+    if (!s.opened(state)) return;
     s.store->write_int("panel1", 1);
     s.store->flush();
     for (auto _ : state) {
@@ -187,10 +173,7 @@ void level_load(benchmark::State& state, bool on_disk) {
     bench::Game g;
     DiskStore s("level_load");
     if (on_disk) {
-        if (!s.store) {
-            state.SkipWithError("cannot open the store");
-            return;
-        }
+        if (!s.opened(state)) return;
         g.eng->set_store(std::move(s.store));
     }
     engine::Store& store = g.eng->store();
