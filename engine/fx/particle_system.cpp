@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <optional>
 
 namespace engine {
 
@@ -24,8 +23,10 @@ namespace {
 // What the main camera can show, on a screen of its aspect.
 class Sight {
 public:
+    // Without a camera there is no view to be out of.
+    Sight() = default;
     explicit Sight(const Camera& camera)
-        : m_eye(camera.object().transform().position()),
+        : m_anywhere(false), m_eye(camera.object().transform().position()),
           m_to_camera(glm::inverse(camera.object().transform().rotation())),
           m_tan_up(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f)),
           m_tan_side(m_tan_up * std::max(camera.aspect, 0.0f)),
@@ -35,7 +36,7 @@ public:
     // Whether a particle within `reach` of `at` may show: a sphere against
     // each side of the view.
     bool may_show(const Vec3& at, float reach) const {
-        if (!(reach < std::numeric_limits<float>::max())) return true;
+        if (m_anywhere || !(reach < std::numeric_limits<float>::max())) return true;
         // The camera looks along its +z, with +x to the right.
         const Vec3 p = m_to_camera * (at - m_eye);
         return p.z > -reach && std::abs(p.y) <= p.z * m_tan_up + reach * m_slant_up &&
@@ -43,19 +44,20 @@ public:
     }
 
 private:
-    Vec3 m_eye;
-    Quat m_to_camera;
-    float m_tan_up, m_tan_side, m_slant_up, m_slant_side;
+    bool m_anywhere = true;
+    Vec3 m_eye{0.0f};
+    Quat m_to_camera{1.0f, 0.0f, 0.0f, 0.0f};
+    float m_tan_up = 0.0f, m_tan_side = 0.0f, m_slant_up = 0.0f, m_slant_side = 0.0f;
 };
 
 } // namespace
 
 void ParticleSystem::fixed_step(float dt) {
     const Camera* camera = m_scene.main_camera();
-    const std::optional<Sight> sight = camera ? std::optional<Sight>(*camera) : std::nullopt;
+    const Sight sight = camera ? Sight(*camera) : Sight();
     for (ParticleEmitter* e : m_emitters) {
         if (!e || !e->active_and_enabled()) continue;
-        if (e->at_rest() && sight && !sight->may_show(e->origin(), e->reach())) e->miss_step();
+        if (e->at_rest() && !sight.may_show(e->origin(), e->reach())) e->miss_step();
         else e->step(dt);
     }
     if (m_dirty) {

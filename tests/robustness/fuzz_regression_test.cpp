@@ -40,7 +40,9 @@ TEST(FuzzRegressions, EachSceneInputLoadsOrFailsCleanly) {
     ASSERT_FALSE(inputs.empty());
     for (const auto& [file, bytes] : inputs) {
         const std::string outcome = fuzz::play_scene_bytes(h.engine(), bytes);
-        if (!outcome.empty()) EXPECT_NE(outcome.find(": "), std::string::npos) << file << ": " << outcome;
+        if (!outcome.empty()) {
+            EXPECT_NE(outcome.find(": "), std::string::npos) << file << ": " << outcome;
+        }
     }
     h.load_text(R"({"objects":[{"name":"still here"}]})");
     EXPECT_NE(h.scene().find("still here"), nullptr);
@@ -51,7 +53,9 @@ TEST(FuzzRegressions, EachPrefabInputLoadsOrFailsCleanly) {
     test::Harness h({.asset_dir = folder.asset_dir()});
     for (const auto& [file, bytes] : regressions("prefab")) {
         const std::string outcome = fuzz::play_prefab_bytes(h.engine(), folder, bytes);
-        if (!outcome.empty()) EXPECT_NE(outcome.find("FUZZ"), std::string::npos) << file << ": " << outcome;
+        if (!outcome.empty()) {
+            EXPECT_NE(outcome.find("FUZZ"), std::string::npos) << file << ": " << outcome;
+        }
     }
 }
 
