@@ -40,7 +40,7 @@ double slope(const std::vector<Sample>& samples, Value value) {
 
 int soak_minutes() {
     if (const char* set = std::getenv("BEARBLADE_SOAK_MINUTES")) return std::atoi(set);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BEARBLADE_SANITIZED)
     return 5;
 #else
     return 0;

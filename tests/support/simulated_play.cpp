@@ -12,8 +12,8 @@
 
 #include <malloc.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizer runtime's own count; GCC ships no header for it.
+#if defined(BEARBLADE_SANITIZED)
+// The sanitizer runtime's own count, declared here for every compiler's runtime.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -99,7 +99,7 @@ std::size_t object_count(const engine::Engine& engine) {
 }
 
 std::size_t heap_in_use() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(BEARBLADE_SANITIZED)
     return __sanitizer_get_current_allocated_bytes();
 #else
     return mallinfo2().uordblks;
