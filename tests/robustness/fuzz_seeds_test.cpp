@@ -9,9 +9,10 @@
 
 namespace {
 
-// The seeds are copies of the shipped scenes and prefabs. A prefab copied
-// alone may miss the objects its references name, but a seed naming a type the
-// game no longer has is stale: the fuzzer would start from rejected inputs.
+// The shipped scenes and prefabs seed the fuzzer as they stand; these seeds
+// are made from prefabs (alone, placed in a scene, in a grid). A prefab alone
+// may miss the objects its references name, but a seed naming a type the game
+// no longer has is stale: the fuzzer would start from rejected inputs.
 TEST(FuzzSeeds, EverySceneSeedNamesOnlyTypesTheGameHas) {
     const auto dir = std::filesystem::path(BEARBLADE_TEST_DIR) / ".." / "fuzz" / "corpus" / "scene";
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
@@ -23,7 +24,6 @@ TEST(FuzzSeeds, EverySceneSeedNamesOnlyTypesTheGameHas) {
         bytes << in.rdbuf();
         const std::string outcome = fuzz::play_scene_bytes(h.engine(), bytes.str());
         EXPECT_EQ(outcome.find("unknown script or component type"), std::string::npos) << outcome;
-        if (entry.path().filename().string().starts_with("scene_")) EXPECT_EQ(outcome, "") << entry.path().filename();
         h.log().clear();
         ++seeds;
     }
