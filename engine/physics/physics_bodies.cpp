@@ -216,13 +216,7 @@ unsigned PhysicsWorld::Impl::owner_id(const Entry& e) const {
     return 0;
 }
 
-btScalar PhysicsWorld::Impl::checked_mass(const Entry& e) const {
-    const float m = e.body_params.mass;
-    if (m > 0.0f && std::isfinite(m)) return std::max(k_min_mass, m);
-    log.warning("Rigidbody on \"" + e.body->object().path() + "\": mass must be above 0; using " +
-                std::to_string(k_min_mass));
-    return k_min_mass;
-}
+btScalar PhysicsWorld::Impl::checked_mass(const Entry& e) const { return std::max(k_min_mass, e.body_params.mass); }
 
 BodyParams PhysicsWorld::Impl::checked_body(Entry& e) const {
     Rigidbody& rb = *e.body;
@@ -232,6 +226,12 @@ BodyParams PhysicsWorld::Impl::checked_body(Entry& e) const {
             refuse(rb.object(), "damping");
             *field = in_use;
         }
+    // The mass in use is written back, so a bad one is told of once, not at every step.
+    if (!(rb.mass > 0.0f && std::isfinite(rb.mass))) {
+        log.warning("Rigidbody on \"" + rb.object().path() + "\": mass must be above 0; using " +
+                    std::to_string(k_min_mass));
+        rb.mass = k_min_mass;
+    }
     return read_body(rb);
 }
 

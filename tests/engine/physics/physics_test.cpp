@@ -612,6 +612,11 @@ TEST_F(PhysicsTest, SceneFileFieldsAreChecked) {
     steps(3);
     EXPECT_EQ(h.log().count("Rigidbody on \"feather\": mass must be above 0; using 0.001000"), 1);
     EXPECT_LT(h.object("feather").transform().position().y, 0.0f) << "still simulated";
+    // A script's bad mass is told of once too, and the mass in use stays.
+    h.object("feather").get<engine::Rigidbody>()->mass = std::numeric_limits<float>::quiet_NaN();
+    steps(3);
+    EXPECT_EQ(h.log().count("Rigidbody on \"feather\": mass must be above 0; using 0.001000"), 2);
+    EXPECT_EQ(h.object("feather").get<engine::Rigidbody>()->mass, 0.001f);
 }
 
 } // namespace
