@@ -72,25 +72,25 @@ void ParticleEmitter::play() {
 void ParticleEmitter::stop() { m_playing = false; }
 
 void ParticleEmitter::step(float dt) {
-    if (m_steps_missed > 0) {
-        const int missed = std::exchange(m_steps_missed, 0);
-        // Only the last stretch as long as the longest life can still show;
-        // everything born before it is gone, so that time passes unsimulated.
-        float longest = std::max(lifetime.x, lifetime.y);
-        for (const Particle& p : m_particles) longest = std::max(longest, p.lifetime - p.age);
-        const float steps_alive = longest / dt;
-        const int shown = steps_alive < static_cast<float>(missed) ? static_cast<int>(std::ceil(steps_alive)) + 1 : missed;
-        if (missed > shown) {
-            m_particles.clear();
-            m_burst_due = 0;
-            if (m_playing) {
-                m_play_time += static_cast<float>(missed - shown) * dt;
-                if (duration > 0.0f && m_play_time >= duration) m_playing = false;
-            }
-        }
-        for (int i = std::min(missed, shown); i > 0; --i) advance(dt);
-    }
+    if (m_steps_missed > 0) make_up_missed_steps(dt);
     advance(dt);
+}
+
+void ParticleEmitter::make_up_missed_steps(float dt) {
+    const int missed = std::exchange(m_steps_missed, 0);
+    // Only the last stretch as long as the longest life can still show;
+    // everything born before it is gone, so that time passes unsimulated.
+    float longest = std::max(lifetime.x, lifetime.y);
+    for (const Particle& p : m_particles) longest = std::max(longest, p.lifetime - p.age);
+    const float steps_alive = longest / dt;
+    const int shown = steps_alive < static_cast<float>(missed) ? static_cast<int>(std::ceil(steps_alive)) + 1 : missed;
+    if (missed > shown) {
+        m_particles.clear();
+        m_burst_due = 0;
+        if (m_playing) m_play_time += static_cast<float>(missed - shown) * dt;
+        if (m_playing && duration > 0.0f && m_play_time >= duration) m_playing = false;
+    }
+    for (int i = std::min(missed, shown); i > 0; --i) advance(dt);
 }
 
 bool ParticleEmitter::at_rest() {

@@ -80,6 +80,7 @@ public:
 
 private:
     void advance(float dt);
+    void make_up_missed_steps(float dt);
     void emit(int count);
 
     Random m_random;
