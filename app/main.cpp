@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -34,10 +35,37 @@ struct FreshDataDir {
     }
 };
 
+// Everything a run holds until it ends, in the order it is made and the
+// reverse order it goes.
+struct Session {
+    RunOptions options;
+    InputScript script;
+    std::optional<FreshDataDir> fresh;
+    engine::Registry registry;
+    std::unique_ptr<engine::Engine> engine;
+    std::optional<ReplayClock> clock;
+    std::optional<Recorder> recorder;
+};
+
+// Closes the recording and tells a replay's or recording's final state.
+int end_session(Session& session, int status) {
+    engine::Engine& engine = *session.engine;
+    std::string error;
+    engine.input().set_recorder(nullptr);
+    engine.set_clock(nullptr);
+    const bool written = !session.recorder || session.recorder->close(error);
+    if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+    if (!session.options.replay_file.empty() || session.recorder) std::fputs(final_state(engine).c_str(), stdout);
+    std::fflush(stdout);
+    return written ? status : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    RunOptions options;
+    // Shared, since in the browser a windowed run outlives main.
+    const auto session = std::make_shared<Session>();
+    RunOptions& options = session->options;
     bool help = false;
     std::string error;
     if (!parse_options(argc, argv, options, help, error)) {
@@ -49,14 +77,13 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    InputScript script;
+    InputScript& script = session->script;
     const std::string& script_file = options.replay_file.empty() ? options.input_file : options.replay_file;
     if (!script_file.empty() && !script.load(script_file, error)) {
         std::fprintf(stderr, "bearblade: %s\n", error.c_str());
         return 2;
     }
     const bool replaying = !options.replay_file.empty();
-    std::optional<FreshDataDir> fresh;
     if (replaying) {
         if (!script.replay_start()) {
             std::fprintf(stderr, "bearblade: %s: not a replay (its first command is not \"replay 1\")\n",
@@ -65,19 +92,19 @@ int main(int argc, char** argv) {
         }
         options.scene = script.replay_start()->scene;
         options.seed = script.replay_start()->seed;
-        fresh.emplace(error);
-        if (fresh->path.empty()) {
+        session->fresh.emplace(error);
+        if (session->fresh->path.empty()) {
             std::fprintf(stderr, "bearblade: %s\n", error.c_str());
             return 1;
         }
-        options.data_dir = fresh->path.string();
+        options.data_dir = session->fresh->path.string();
     }
 
-    engine::Registry registry;
-    auto game_engine = game::make_engine(
-        registry, options.asset_dir.empty() ? std::filesystem::path(BEARBLADE_ASSET_DIR) : std::filesystem::path(options.asset_dir),
+    session->engine = game::make_engine(
+        session->registry,
+        options.asset_dir.empty() ? std::filesystem::path(BEARBLADE_ASSET_DIR) : std::filesystem::path(options.asset_dir),
         options.seed);
-    engine::Engine& engine = *game_engine;
+    engine::Engine& engine = *session->engine;
     engine.log().set_echo(true);
 
     const std::filesystem::path data_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
@@ -92,8 +119,8 @@ int main(int argc, char** argv) {
 
     // Recordings and replays read the date from a clock of their own, so a
     // replay meets the same days as its recording.
-    std::optional<ReplayClock> clock;
-    std::optional<Recorder> recorder;
+    std::optional<ReplayClock>& clock = session->clock;
+    std::optional<Recorder>& recorder = session->recorder;
     if (replaying) {
         write_start_keys(engine.store(), *script.replay_start());
         clock.emplace(*script.replay_start(), engine.time());
@@ -109,14 +136,9 @@ int main(int argc, char** argv) {
     }
     if (clock) engine.set_clock(&*clock);
 
-    const int status = !engine.load_scene_now(options.scene) ? 1
-                       : !options.overview.empty() ? run_overview(options, engine)
-                       : options.headless ? run_headless(options, engine, script)
-                                          : run_windowed(options, engine, script, recorder ? &*recorder : nullptr);
-    engine.input().set_recorder(nullptr);
-    engine.set_clock(nullptr);
-    const bool written = !recorder || recorder->close(error);
-    if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
-    if (replaying || recorder) std::fputs(final_state(engine).c_str(), stdout);
-    return written ? status : 1;
+    if (!engine.load_scene_now(options.scene)) return end_session(*session, 1);
+    if (!options.overview.empty()) return end_session(*session, run_overview(options, engine));
+    if (options.headless) return end_session(*session, run_headless(options, engine, script));
+    return run_windowed(options, engine, script, recorder ? &*recorder : nullptr,
+                        [session](int status) { return end_session(*session, status); });
 }

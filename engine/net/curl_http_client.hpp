@@ -14,15 +14,6 @@ typedef void CURLM;
 
 namespace engine {
 
-// What a download may cost. Everything downloaded comes from the network, so
-// every transfer is bounded in time and size.
-struct HttpLimits {
-    long connect_timeout_ms = 5000;
-    long total_timeout_ms = 15000;
-    std::size_t max_bytes = 4 * 1024 * 1024;
-    long max_redirects = 3;
-};
-
 // Picture downloads over libcurl. Transfers and decoding run on one worker
 // thread; only http and https are spoken, redirects included, so an answer
 // can never point the game at a local file.

@@ -1,6 +1,9 @@
 #include "engine/services/local_games_service.hpp"
 
 #include "engine/store/store.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/web_saves.hpp"
+#endif
 
 #include <sqlite3.h>
 
@@ -83,6 +86,10 @@ LocalGamesService::~LocalGamesService() {
         // Every report asked for is in the file before it closes.
         m_writer.join();
     }
+#ifdef __EMSCRIPTEN__
+    for (Write& w : m_to_write) w.apply(m_db);
+    if (!m_to_write.empty()) write_back_saves();
+#endif
     close();
 }
 
@@ -123,14 +130,24 @@ bool LocalGamesService::open(std::string& why) {
 }
 
 void LocalGamesService::activate() {
-    if (m_writer.joinable()) return;
+    if (writing()) return;
     std::string why;
     if (!open(why)) {
         m_log.warning("Games service: cannot keep achievements and scores (" + why + ")");
         return;
     }
     load();
+#ifndef __EMSCRIPTEN__
     m_writer = std::thread([this] { run_writer(); });
+#endif
+}
+
+bool LocalGamesService::writing() const {
+#ifdef __EMSCRIPTEN__
+    return m_db != nullptr;
+#else
+    return m_writer.joinable();
+#endif
 }
 
 void LocalGamesService::load() {
@@ -164,6 +181,17 @@ void LocalGamesService::write(ReportDone done, std::function<bool(sqlite3*)> app
 }
 
 void LocalGamesService::collect_answers() {
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: the writes asked for since the last frame
+    // are made here, on the main loop, and answered as the writer's would be.
+    for (; !m_to_write.empty(); m_to_write.pop_front()) {
+        Write& w = m_to_write.front();
+        w.ok = w.apply(m_db);
+        if (!w.ok) w.error = sqlite3_errmsg(m_db);
+        m_written.push_back(std::move(w));
+        write_back_saves();
+    }
+#endif
     std::vector<Write> written;
     {
         std::lock_guard lock(m_mutex);
@@ -189,14 +217,14 @@ void LocalGamesService::sign_in_silently(SignInDone done) { sign_in(std::move(do
 void LocalGamesService::sign_in_interactively(SignInDone done) { sign_in(std::move(done)); }
 
 void LocalGamesService::sign_in(SignInDone done) {
-    const SignInStatus status = m_writer.joinable() ? SignInStatus::Success : SignInStatus::InternalError;
+    const SignInStatus status = writing() ? SignInStatus::Success : SignInStatus::InternalError;
     answer_later([done = std::move(done), status] {
         if (done) done(status);
     });
 }
 
 void LocalGamesService::report_progress(const std::string& achievement, double percent, ReportDone done) {
-    if (!m_writer.joinable() || !std::isfinite(percent)) return answer_now(std::move(done), false);
+    if (!writing() || !std::isfinite(percent)) return answer_now(std::move(done), false);
     percent = std::clamp(percent, 0.0, 100.0);
     if (const auto it = m_progress.find(achievement); it == m_progress.end() || percent > it->second)
         m_progress[achievement] = percent;
@@ -213,7 +241,7 @@ void LocalGamesService::report_progress(const std::string& achievement, double p
 }
 
 void LocalGamesService::report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) {
-    if (!m_writer.joinable()) return answer_now(std::move(done), false);
+    if (!writing()) return answer_now(std::move(done), false);
     const std::string date = local_date(m_clock());
     auto& board = m_scores[leaderboard];
     const auto place = std::upper_bound(board.begin(), board.end(), score,

@@ -76,6 +76,8 @@ private:
     void answer_now(ReportDone done, bool ok);
     void write(ReportDone done, std::function<bool(sqlite3*)> apply);
     void run_writer();
+    // Reports are taken: the file is open and something writes it.
+    bool writing() const;
     void collect_answers() override;
 
     Log& m_log;

@@ -1,6 +1,9 @@
 #include "engine/store/store.hpp"
 
 #include "engine/core/log.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/web_saves.hpp"
+#endif
 
 #include <sqlite3.h>
 
@@ -362,7 +365,15 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
     const int lock_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock_fd < 0)
         return refuse("cannot create the lock file " + quoted(lock) + ": " + std::strerror(errno) + k_fix_rights);
-    if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
+#ifdef __EMSCRIPTEN__
+    // A file lock holds only within one tab; the page holds the browser's
+    // own lock for the saves, across tabs.
+    const bool taken = !holds_saves_lock();
+    if (taken) errno = EWOULDBLOCK;
+#else
+    const bool taken = ::flock(lock_fd, LOCK_EX | LOCK_NB) != 0;
+#endif
+    if (taken) {
         const int err = errno;
         ::close(lock_fd);
         if (err == EWOULDBLOCK)
@@ -565,6 +576,9 @@ void Store::flush() {
     std::string why;
     if (commit_pending(why)) {
         m_dirty.clear();
+#ifdef __EMSCRIPTEN__
+        if (!m_file.empty()) write_back_saves();
+#endif
         if (m_wal_frames >= k_log_pages_cap) {
             m_log.message("store: the log of " + quoted(m_file) + " reached " + std::to_string(m_wal_frames) +
                           " pages within one scene; copied it into the file at once");
@@ -593,6 +607,9 @@ int Store::on_wal_commit(void* store, sqlite3*, const char*, int frames) {
 void Store::sync_full() {
     flush();
     checkpoint();
+#ifdef __EMSCRIPTEN__
+    if (!m_file.empty()) write_back_saves();
+#endif
 }
 
 void Store::checkpoint() {
