@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
 #include "game/flow/level_numbers.hpp"
 #include "game/rewards/BuyingSystem.hpp"
 #include "game/services/games_service_ids.hpp"
