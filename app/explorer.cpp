@@ -9,6 +9,7 @@
 #include "engine/physics/colliders.hpp"
 #include "engine/render/overview.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/store/store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/joystick.hpp"
