@@ -2,8 +2,8 @@
 
 #include "app/input_script.hpp"
 #include "app/recorder.hpp"
+#include "app/stop_signal.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
 #include "engine/window/game_window.hpp"
 
 #include <chrono>
@@ -40,7 +40,7 @@ engine::WindowSettings window_settings(const RunOptions& options, const engine::
     settings.player_window = options.screenshot.empty();
     settings.fixed_frame_time = !options.screenshot.empty() || !options.replay_file.empty() || scripted_recording;
     settings.live_input = options.replay_file.empty();
-    settings.screenshot_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
+    settings.screenshot_dir = options.data_dir;
     // Ours first, so a player's own line for the same pad wins.
     settings.controller_mappings = {engine.asset_dir() / "controllers.txt", settings.screenshot_dir / "controllers.txt"};
     return settings;
@@ -76,7 +76,7 @@ public:
 
     // One frame; the exit status once the run is over.
     std::optional<int> step() {
-        if (m_window.done() || (m_limit > 0 && m_frames >= m_limit)) return report();
+        if (m_window.done() || stop_signal() || (m_limit > 0 && m_frames >= m_limit)) return report();
         std::string error;
         m_window.poll_events();
         const InputScript::Due due = m_script.before_frame(m_engine, m_frames, error);
