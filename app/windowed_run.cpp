@@ -16,6 +16,7 @@
 #ifdef __EMSCRIPTEN__
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/store/store.hpp"
 
 #include <emscripten.h>
 #include <nlohmann/json.hpp>

@@ -45,7 +45,7 @@
     const plainName = /^[A-Za-z0-9_]{1,64}$/;
     // The command line, and the files it names that are fetched first.
     function arguments_of(params) {
-        const args = ['--data-dir', kSavesDir];
+        const args = [];
         const files = [];
         const file = function (url) {
             files.push(url);
@@ -54,8 +54,10 @@
         const site = params.get('site');
         if (site && /^https?:\/\//.test(site)) args.push('--site', site);
         const replay = params.get('replay');
+        // A replay plays from a fresh install of its own.
         if (replay && plainName.test(replay))
             return {args: args.concat(['--headless', '--replay', file('replays/' + replay + '.replay')]), files: files};
+        args.push('--data-dir', kSavesDir);
         const input = params.get('input');
         if (input && plainName.test(input)) args.push('--input', file('inputs/' + input + '.txt'));
         const scene = params.get('scene');
