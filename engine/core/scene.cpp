@@ -249,6 +249,10 @@ void Scene::run_fixed_update() {
     }
 }
 
+void Scene::run_systems_input() {
+    for (auto& s : m_systems) s->input_step();
+}
+
 void Scene::run_systems_fixed(float dt) {
     for (auto& s : m_systems) s->fixed_step(dt);
 }

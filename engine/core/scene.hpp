@@ -23,6 +23,8 @@ class Camera;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // At the start of the frame, after its events: keys meet the user interface.
+    virtual void input_step() {}
     // After the scripts' fixed update: the physics step and its events.
     virtual void fixed_step(float /*dt*/) {}
     // After the frame's updates and routines, before late update: animation.
@@ -75,6 +77,7 @@ public:
     T* system() const;
 
     // Frame passes, called by the engine in frame order.
+    void run_systems_input();
     void run_fixed_update();
     void run_systems_fixed(float dt);
     void run_update();

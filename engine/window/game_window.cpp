@@ -7,6 +7,7 @@
 #include "engine/render/text_cache.hpp"
 #include "engine/render/texture_cache.hpp"
 #include "engine/render/ui_renderer.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 

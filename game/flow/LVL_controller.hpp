@@ -38,24 +38,6 @@ public:
     void start() override;
     void late_update() override;
 
-    void scene_01() { start_level(1); }
-    void scene_02() { start_level(2); }
-    void scene_03() { start_level(3); }
-    void scene_04() { start_level(4); }
-    void scene_05() { start_level(5); }
-    void scene_06() { start_level(6); }
-    void scene_07() { start_level(7); }
-    void scene_08() { start_level(8); }
-    void scene_09() { start_level(9); }
-    void scene_10() { start_level(10); }
-    void scene_11() { start_level(11); }
-    void scene_12() { start_level(12); }
-    void scene_13() { start_level(13); }
-    void scene_14() { start_level(14); }
-    void scene_15() { start_level(15); }
-    void scene_16() { start_level(16); }
-    void scene_17() { start_level(17); }
-    void scene_18() { start_level(18); }
     void check_level();
     void level();
     void menu();
@@ -68,10 +50,11 @@ public:
     void medic_klik();
     void watchads_klik();
 
-    // "LVL_01" … "LVL_18" for 1 … 18, "REWARDS" for 19, "" for anything else.
+    // "LVL_01" onwards for the levels' numbers, "REWARDS" for its number, "" for anything else.
     static std::string scene_name_for(int number);
 
 private:
+    // Behind each level button's operation, "scene_01" onwards.
     void start_level(int number);
     void m_reload_level();
     engine::Routine ClickTime();

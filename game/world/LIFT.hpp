@@ -12,7 +12,8 @@ namespace game {
 
 // Carries the bear on one of two lifts. While a ride flag is up the bear is
 // parented to that lift and its run trigger fired, every frame; the finish
-// flag lowers both ride flags and lets the bear go.
+// flag lowers both ride flags and lets the bear go. A lift left empty goes
+// back down, so the bear can always board it again.
 class LIFT final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<LIFT>& type);
@@ -24,7 +25,8 @@ public:
 
     LIFT() : PlayerCarrier(finish_lift) {}
 
-    // Both replaced at start by the controller on this script's own object.
+    // Replaced at start by the controller that moves each lift: the lift's
+    // own, or the one on this script's object that moves both.
     engine::Animator* A_lift1 = nullptr;
     engine::Animator* A_lift2 = nullptr;
     engine::Object* lift1 = nullptr;
@@ -32,6 +34,10 @@ public:
 
     void start() override;
     void late_update() override;
+
+private:
+    DeckWatch m_deck1;
+    DeckWatch m_deck2;
 };
 
 } // namespace game

@@ -10,7 +10,8 @@ class Object;
 namespace game {
 
 // Carries the bear on the two flying rugs: the first flies out from the
-// start end, the second back from the far end.
+// start end, the second back from the far end. A rug whose bear got off on
+// the way flies back to the end it left, to be boarded again.
 class parent_fly1 final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<parent_fly1>& type);
@@ -28,6 +29,10 @@ public:
 
     void start() override;
     void late_update() override;
+
+private:
+    DeckWatch m_deck1;
+    DeckWatch m_deck2;
 };
 
 } // namespace game

@@ -1,7 +1,9 @@
 #include "game/services/images_url.hpp"
 
 #include "engine/net/curl_http_client.hpp"
+#include "engine/net/scripted_http.hpp"
 #include "engine/net/sdl_image_decoder.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/ui/image.hpp"
 #include "game/state/links.hpp"
 #include "tests/support/harness.hpp"
