@@ -1,3 +1,4 @@
+#include "app/explorer.hpp"
 #include "app/headless_run.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
@@ -91,6 +92,8 @@ int run(int argc, char** argv) {
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
+
+    if (!options.explore_level.empty()) return run_explorer(options);
 
     InputScript script;
     const std::string& script_file = options.replay_file.empty() ? options.input_file : options.replay_file;
