@@ -11,6 +11,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/store/store.hpp"
+#include "engine/window/error_box.hpp"
 #include "game/game_types.hpp"
 
 #include <algorithm>
@@ -92,7 +93,8 @@ struct Session {
     std::optional<Recorder> recorder;
 };
 
-// Closes the recording and tells a replay's or recording's final state.
+// Closes the recording, tells a replay's or recording's final state and
+// makes sure the saved progress is on disk.
 int end_session(Session& session, int status) {
     engine::Engine& engine = *session.engine;
     std::string error;
@@ -102,6 +104,12 @@ int end_session(Session& session, int status) {
     if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
     if (!session.options.replay_file.empty() || session.recorder) std::fputs(final_state(engine).c_str(), stdout);
     std::fflush(stdout);
+    engine.store().sync_full();
+    if (const std::size_t unsaved = engine.store().pending_changes(); unsaved > 0) {
+        std::fprintf(stderr, "bearblade: %zu changed keys could not be saved to %s: %s\n", unsaved,
+                     engine.store().file().c_str(), engine.store().save_problem().c_str());
+        return 3;
+    }
     return written ? status : 1;
 }
 
@@ -168,7 +176,9 @@ int run(int argc, char** argv) {
 
     auto store = engine::Store::open(data_dir, engine.log(), &error);
     if (!store) {
-        std::fprintf(stderr, "bearblade: cannot keep saved progress in %s: %s\n", data_dir.c_str(), error.c_str());
+        const std::string message = "cannot keep saved progress in " + data_dir.string() + ": " + error;
+        std::fprintf(stderr, "bearblade: %s\n", message.c_str());
+        if (!options.headless && options.overview.empty()) engine::show_error_box("Bearblade", message);
         return 1;
     }
     engine.set_store(std::move(store));
