@@ -11,6 +11,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/store/store.hpp"
+#include "engine/window/error_box.hpp"
 #include "game/game_types.hpp"
 
 #include <algorithm>
@@ -141,7 +142,9 @@ int run(int argc, char** argv) {
 
     auto store = engine::Store::open(data_dir, engine.log(), &error);
     if (!store) {
-        std::fprintf(stderr, "bearblade: cannot keep saved progress in %s: %s\n", data_dir.c_str(), error.c_str());
+        const std::string message = "cannot keep saved progress in " + data_dir.string() + ": " + error;
+        std::fprintf(stderr, "bearblade: %s\n", message.c_str());
+        if (!options.headless && options.overview.empty()) engine::show_error_box("Bearblade", message);
         return 1;
     }
     engine.set_store(std::move(store));
