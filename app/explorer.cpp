@@ -371,8 +371,10 @@ public:
             return "\"medic\" holds " + std::to_string(kits);
 
         if (screen.first(Role::finish)) count.finished = true;
-        const bool revive_shown = screen.first(Role::revive) != nullptr;
-        m_dead_frames = dead && !revive_shown ? m_dead_frames + 1 : 0;
+        // A death zone reloads the level by itself a second after the fall; a
+        // pause holds that second, and its panel goes on.
+        const bool way_back = screen.first(Role::revive) || screen.first(Role::resume) || screen.first(Role::restart);
+        m_dead_frames = dead && !way_back ? m_dead_frames + 1 : 0;
         if (m_dead_frames > k_grace_frames) return "the bear is dead and no revive control shows";
         bool moving_on = screen.joystick && !dead;
         for (const Control& c : screen.controls) moving_on = moving_on || moves_the_game_on(c.role);
