@@ -89,6 +89,9 @@ void Engine::frame(float dt) {
         m_scene->run_systems_frame(m_time.delta);
         m_scene->run_late_update();
         m_scene->run_end_of_frame();
+#if defined(BEARBLADE_ASSERTS)
+        m_scene->validate();
+#endif
     }
 
     if (m_pending_scene) {
