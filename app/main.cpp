@@ -11,6 +11,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/store/store.hpp"
+#include "engine/window/error_box.hpp"
 #include "game/game_types.hpp"
 
 #include <algorithm>
@@ -141,7 +142,9 @@ int run(int argc, char** argv) {
 
     auto store = engine::Store::open(data_dir, engine.log(), &error);
     if (!store) {
-        std::fprintf(stderr, "bearblade: cannot keep saved progress in %s: %s\n", data_dir.c_str(), error.c_str());
+        const std::string message = "cannot keep saved progress in " + data_dir.string() + ": " + error;
+        std::fprintf(stderr, "bearblade: %s\n", message.c_str());
+        if (!options.headless && options.overview.empty()) engine::show_error_box("Bearblade", message);
         return 1;
     }
     engine.set_store(std::move(store));
@@ -176,6 +179,12 @@ int run(int argc, char** argv) {
     const bool written = !recorder || recorder->close(error);
     if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
     if (replaying || recorder) std::fputs(final_state(engine).c_str(), stdout);
+    engine.store().sync_full();
+    if (const std::size_t unsaved = engine.store().pending_changes(); unsaved > 0) {
+        std::fprintf(stderr, "bearblade: %zu changed keys could not be saved to %s: %s\n", unsaved,
+                     engine.store().file().c_str(), engine.store().save_problem().c_str());
+        return 3;
+    }
     return written ? status : 1;
 }
 

@@ -46,12 +46,14 @@ TEST_F(Runner, PauseMenuRestartPutsTheBearAtTheLastCheckpoint) {
 }
 
 TEST_F(Runner, FramesSeedAndSavedProgressAcrossRuns) {
-    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "5", "--seed", "9", "--data-dir", data(),
-                               "--input", input("wait 2\nclick Canvas/Button claim\nclick Canvas/Button claim\n")});
+    // Claiming the wheel's prize counts in "exit"; a spin rests after 4 s.
+    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "260", "--seed", "9", "--data-dir", data(),
+                               "--input", input("wait 2\nclick Canvas/Button spin\nwait 250\nclick Canvas/Button prize\n"
+                                                "wait 20\n")});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("COUNT: 2"), std::string::npos);
-    EXPECT_NE(run.output.find("frames: 5"), std::string::npos);
-    run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 2\n")});
+    EXPECT_NE(run.output.find("COUNT: 1"), std::string::npos);
+    EXPECT_NE(run.output.find("frames: 260"), std::string::npos);
+    run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 1\n")});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
