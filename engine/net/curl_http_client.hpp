@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/http_client.hpp"
+#include "engine/net/http_limits.hpp"
 #include "engine/net/image_decoder.hpp"
 
 #include <cstddef>
@@ -15,8 +16,9 @@ typedef void CURLM;
 namespace engine {
 
 // Picture downloads over libcurl. Transfers and decoding run on one worker
-// thread; only http and https are spoken, redirects included, so an answer
-// can never point the game at a local file.
+// thread; only http and https are spoken, and redirects are followed here, one
+// by one, only where redirect_refusal() allows, so an answer can never point
+// the game at a local file, another host or a local service.
 class CurlHttpClient final : public HttpClient {
 public:
     explicit CurlHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits = {});
@@ -35,6 +37,9 @@ private:
     };
 
     void run();
+    // Starts the transfer again at its redirect, when it got one that may be
+    // followed. False when the transfer is over.
+    bool follow_redirect(Transfer& transfer, int result) const;
     void finish(Transfer& transfer, int result) const;
 
     std::unique_ptr<const ImageDecoder> m_decoder;
