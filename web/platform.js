@@ -11,7 +11,7 @@ mergeInto(LibraryManager.library, {
         var controller = new AbortController();
         var transfer = {controller: controller, client: client, timers: []};
         bearbladeTransfers[key] = transfer;
-        var finish = function (status, bytes, error) {
+        var finish = function (status, bytes, error, finalUrl) {
             if (bearbladeTransfers[key] !== transfer) return;
             delete bearbladeTransfers[key];
             transfer.timers.forEach(clearTimeout);
@@ -22,11 +22,16 @@ mergeInto(LibraryManager.library, {
                 body = _malloc(Math.max(size, 1));
                 HEAPU8.set(bytes, body);
             }
-            var errorSize = lengthBytesUTF8(error) + 1;
-            var errorText = _malloc(errorSize);
-            stringToUTF8(error, errorText, errorSize);
-            Module['_bearblade_http_arrived'](client, id, status, body, size, errorText);
+            var text = function (s) {
+                var size = lengthBytesUTF8(s) + 1;
+                var at = _malloc(size);
+                stringToUTF8(s, at, size);
+                return at;
+            };
+            var errorText = text(error), finalText = text(finalUrl || '');
+            Module['_bearblade_http_arrived'](client, id, status, finalText, body, size, errorText);
             _free(errorText);
+            _free(finalText);
             if (body) _free(body);
         };
         var giveUp = function (why) { return function () { finish(0, null, why); }; };
@@ -36,7 +41,7 @@ mergeInto(LibraryManager.library, {
         fetch(url, {signal: controller.signal, credentials: 'omit', cache: 'no-store', redirect: 'follow'})
             .then(function (response) {
                 clearTimeout(transfer.timers[0]);
-                if (!response.ok) return finish(response.status, null, '');
+                if (!response.ok) return finish(response.status, null, '', response.url);
                 var said = Number(response.headers.get('Content-Length'));
                 if (said > maxBytes) return finish(0, null, overLimit);
                 // A body without a length, or longer than it said, stops at the limit.
@@ -47,7 +52,7 @@ mergeInto(LibraryManager.library, {
                         if (part.done) {
                             var bytes = new Uint8Array(received), at = 0;
                             chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-                            return finish(response.status, bytes, '');
+                            return finish(response.status, bytes, '', response.url);
                         }
                         received += part.value.length;
                         if (received > maxBytes) return finish(0, null, overLimit);

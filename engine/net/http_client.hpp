@@ -3,7 +3,6 @@
 #include "engine/core/routine.hpp"
 #include "engine/ui/image.hpp"
 
-#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -53,15 +52,6 @@ private:
     std::string m_url;
     HttpOutcome m_outcome;
     bool m_done = false;
-};
-
-// What a download may cost. Everything downloaded comes from the network, so
-// every transfer is bounded in time and size.
-struct HttpLimits {
-    long connect_timeout_ms = 5000;
-    long total_timeout_ms = 15000;
-    std::size_t max_bytes = 4 * 1024 * 1024;
-    long max_redirects = 3;
 };
 
 // Downloads pictures by HTTP GET.

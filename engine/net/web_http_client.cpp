@@ -12,8 +12,10 @@ void bearblade_http_cancel_all(engine::WebHttpClient* client);
 // Called by the page when transfer `id` of `client` ends; `body` is the
 // page's to free.
 EMSCRIPTEN_KEEPALIVE void bearblade_http_arrived(engine::WebHttpClient* client, int id, int status,
-                                                 const std::uint8_t* body, int size, const char* error) {
-    client->arrived(id, status, std::span<const std::uint8_t>(body, body ? static_cast<std::size_t>(size) : 0), error);
+                                                 const char* final_url, const std::uint8_t* body, int size,
+                                                 const char* error) {
+    client->arrived(id, status, final_url, std::span<const std::uint8_t>(body, body ? static_cast<std::size_t>(size) : 0),
+                    error);
 }
 }
 
@@ -35,6 +37,7 @@ std::shared_ptr<const HttpRequest> WebHttpClient::get_picture(const std::string&
     const int id = m_next_id++;
     Pending& pending = m_pending[id];
     pending.request = request;
+    pending.url = url;
     if (!spoken_scheme(url)) {
         pending.finished = true;
         pending.outcome = HttpOutcome::failure("only http and https addresses are downloaded");
@@ -45,12 +48,17 @@ std::shared_ptr<const HttpRequest> WebHttpClient::get_picture(const std::string&
     return request;
 }
 
-void WebHttpClient::arrived(int id, int status, std::span<const std::uint8_t> body, const std::string& error) {
+void WebHttpClient::arrived(int id, int status, const std::string& final_url, std::span<const std::uint8_t> body,
+                            const std::string& error) {
     const auto it = m_pending.find(id);
     if (it == m_pending.end()) return;
     Pending& pending = it->second;
     pending.finished = true;
-    if (!error.empty()) {
+    const std::string refused = final_url.empty() || final_url == pending.url ? std::string()
+                                                                               : redirect_refusal(pending.url, final_url);
+    if (!refused.empty()) {
+        pending.outcome = HttpOutcome::failure(refused);
+    } else if (!error.empty()) {
         pending.outcome = HttpOutcome::failure(error);
     } else if (status < 200 || status >= 300) {
         pending.outcome = HttpOutcome::http_error(status);
