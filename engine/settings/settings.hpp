@@ -27,6 +27,8 @@ struct Settings {
     bool fullscreen = false;
     bool vsync = true;
     bool frame_counter = false;
+    // The sun's shadow map; off spares a slow renderer its cost.
+    bool shadows = true;
     float touch_size = 1.0f;
     float touch_opacity = 0.8f;
     // The window's size when it last closed out of fullscreen.

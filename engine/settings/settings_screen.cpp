@@ -42,6 +42,7 @@ const Toggle k_toggles[] = {
     {"fullscreen", &Settings::fullscreen},
     {"vsync", &Settings::vsync},
     {"frame_counter", &Settings::frame_counter},
+    {"shadows", &Settings::shadows},
 };
 
 const Step* step_named(std::string_view name) {

@@ -14,7 +14,7 @@ class Object;
 
 // The settings screen. Each row under `rows` is named after what it sets:
 // "music_volume", "sound_volume", "touch_size" and "touch_opacity" step down
-// and up, "fullscreen", "vsync" and "frame_counter" toggle, an action
+// and up, "fullscreen", "vsync", "frame_counter" and "shadows" toggle, an action
 // ("left" … "pause") takes the next key or pad button pressed, and "back"
 // closes the screen. A row shows its value in its child "Value".
 //

@@ -50,6 +50,7 @@ TEST_F(SettingsFileTest, WhatIsWrittenIsReadBackAndNoTemporaryFileStays) {
     s.fullscreen = true;
     s.vsync = false;
     s.frame_counter = true;
+    s.shadows = false;
     s.touch_size = 1.4f;
     s.touch_opacity = 0.5f;
     s.window_width = 900;
