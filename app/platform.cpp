@@ -6,6 +6,7 @@
 #include "engine/net/sdl_image_decoder.hpp"
 #include "engine/services/games_views.hpp"
 #include "engine/services/local_games_service.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/window/sdl_url_opener.hpp"
 #include "game/services/games_service_ids.hpp"
 

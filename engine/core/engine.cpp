@@ -1,12 +1,14 @@
 #include "engine/core/engine.hpp"
 
 #include "engine/scene/scene_loader.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/store/store.hpp"
 
 namespace engine {
 
-Engine::Engine(Config config) : m_config(std::move(config)), m_random(m_config.seed) {
-    m_services.set_volumes(m_settings.music_volume, m_settings.sound_volume);
+Engine::Engine(Config config)
+    : m_config(std::move(config)), m_random(m_config.seed), m_services(std::make_unique<PlatformServices>(m_log)) {
+    m_services->set_volumes(m_settings.music_volume, m_settings.sound_volume);
 }
 
 Engine::~Engine() {
@@ -20,15 +22,17 @@ void Engine::change_settings(const Settings& settings) {
     const Settings next = settings.clamped();
     if (next == m_settings) return;
     m_settings = next;
-    m_services.set_volumes(m_settings.music_volume, m_settings.sound_volume);
+    m_services->set_volumes(m_settings.music_volume, m_settings.sound_volume);
     if (!m_settings_file.empty()) save_settings_file(m_settings_file, m_settings, m_log);
 }
 
 void Engine::use_settings_file(std::filesystem::path file) {
     m_settings = load_settings_file(file, m_log).clamped();
     m_settings_file = std::move(file);
-    m_services.set_volumes(m_settings.music_volume, m_settings.sound_volume);
+    m_services->set_volumes(m_settings.music_volume, m_settings.sound_volume);
 }
+
+bool Engine::open_url(const std::string& url) { return m_services->url_opener().open(url); }
 
 void Engine::load_scene(const std::string& name) { m_pending_scene = name; }
 
@@ -48,7 +52,7 @@ bool Engine::adopt(std::unique_ptr<Scene> next, const std::string& name, const s
         return false;
     }
     m_scene.reset();
-    m_services.scene_ended();
+    m_services->scene_ended();
     if (m_store) m_store->sync_full();
     m_scene = std::move(next);
     m_fixed_accumulator = 0.0;
@@ -63,8 +67,9 @@ void Engine::frame(float dt) {
     m_time.since_start += m_time.delta;
     ++m_time.frame_count;
 
-    m_services.deliver();
+    m_services->deliver();
     if (m_scene) {
+        m_scene->run_systems_input();
         m_fixed_accumulator += m_time.delta;
         int steps = 0;
         // A little slack so 1/60 s frames do not drift a step late.
@@ -84,6 +89,9 @@ void Engine::frame(float dt) {
         m_scene->run_systems_frame(m_time.delta);
         m_scene->run_late_update();
         m_scene->run_end_of_frame();
+#if defined(BEARBLADE_ASSERTS)
+        m_scene->validate();
+#endif
     }
 
     if (m_pending_scene) {

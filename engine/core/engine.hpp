@@ -6,8 +6,10 @@
 #include "engine/core/scene.hpp"
 #include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
-#include "engine/services/platform_services.hpp"
+#include "engine/scene/fwd.hpp"
+#include "engine/services/fwd.hpp"
 #include "engine/settings/settings.hpp"
+#include "engine/store/fwd.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -18,9 +20,6 @@
 #include <string>
 
 namespace engine {
-
-class Store;
-class Registry;
 
 // The running game: services, the current scene, and the frame loop.
 class Engine {
@@ -53,7 +52,7 @@ public:
     Registry& registry() { return *m_config.registry; }
     const std::filesystem::path& asset_dir() const { return m_config.asset_dir; }
 
-    PlatformServices& services() { return m_services; }
+    PlatformServices& services() { return *m_services; }
 
     // The player's settings. A change is applied at once (the volumes here,
     // the window's own parts by the window at its next frame) and written to
@@ -63,7 +62,7 @@ public:
     // Reads the settings from `file` and keeps every change there.
     void use_settings_file(std::filesystem::path file);
     // False when the platform could not open it.
-    bool open_url(const std::string& url) { return m_services.url_opener().open(url); }
+    bool open_url(const std::string& url);
 
     // Run for every new scene before its objects are built (physics, animation).
     using SystemInstaller = std::function<void(Scene&)>;
@@ -96,7 +95,7 @@ private:
     const Clock* m_clock = &m_system_clock;
     Input m_input;
     // Before the scene, so its sounds and requests end before the services do.
-    PlatformServices m_services{m_log};
+    std::unique_ptr<PlatformServices> m_services;
     Settings m_settings;
     std::filesystem::path m_settings_file;
     std::vector<SystemInstaller> m_installers;

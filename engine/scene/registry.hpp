@@ -221,6 +221,14 @@ public:
         return *this;
     }
 
+    // An operation that calls its script with a value fixed at registration
+    // (one operation per level, say).
+    TypeBuilder& op(std::string name, std::function<void(T&)> fn) {
+        m_info.operations.push_back({std::move(name), OperationInfo::Arg::None,
+                                     [fn = std::move(fn)](Component& c, const Json&) { fn(static_cast<T&>(c)); }});
+        return *this;
+    }
+
     template <class Arg>
     TypeBuilder& op(std::string name, void (T::*fn)(Arg)) {
         using Plain = std::decay_t<Arg>;

@@ -12,7 +12,6 @@ namespace engine {
 
 namespace {
 
-constexpr int k_max_object_depth = 48;
 constexpr int k_max_prefab_depth = 12;
 
 const std::set<std::string, std::less<>> k_object_keys = {"name",       "tag",      "layer",  "active", "position",
@@ -122,10 +121,8 @@ private:
         return "expands to more than " + std::to_string(k_max_scene_objects) + " objects";
     }
 
-    std::shared_ptr<ObjectTemplate> read_object(const Json& def, const Source& src, const std::string& parent_path,
-                                                int depth) {
+    std::shared_ptr<ObjectTemplate> read_object(const Json& def, const Source& src, const std::string& parent_path) {
         const std::string path = join(parent_path, text_or(def, "name", "?"));
-        if (depth > k_max_object_depth) fail(src, path, "objects nested too deeply");
         if (!def.is_object()) fail(src, path, "expected an object definition");
         for (const auto& [key, _] : def.items())
             if (!k_object_keys.contains(key)) fail(src, path, "unknown key \"" + key + "\"");
@@ -140,9 +137,9 @@ private:
         }
         if (const Json* kids = member(def, "children")) {
             if (!kids->is_array()) fail(src, path, "\"children\" must be a list");
-            for (const Json& k : *kids) add_child(*node, read_object(k, src, path, depth + 1), src, path);
+            for (const Json& k : *kids) add_child(*node, read_object(k, src, path), src, path);
         }
-        if (const Json* grid = member(def, "grid")) read_grid(*node, *grid, src, path, depth);
+        if (const Json* grid = member(def, "grid")) read_grid(*node, *grid, src, path);
         if (const Json* set = member(def, "set")) {
             if (!prefab) fail(src, path, "\"set\" changes a prefab's objects and needs a \"prefab\"");
             apply_overrides(*node, *set, src, path);
@@ -240,10 +237,10 @@ private:
     std::vector<std::shared_ptr<const ObjectTemplate>> read_top(const Json& def, const Source& src) {
         const Json* prefab = def.is_object() ? member(def, "prefab") : nullptr;
         if (!prefab || !prefab->is_string() || !valid_asset_name(prefab->get<std::string>()))
-            return {read_object(def, src, "", 0)};
+            return {read_object(def, src, "")};
         const std::string name = prefab->get<std::string>();
         const Json* several = member(prefab_file(name, src, name), "objects");
-        if (!several) return {read_object(def, src, "", 0)};
+        if (!several) return {read_object(def, src, "")};
         for (const auto& [key, _] : def.items())
             if (key != "prefab" && key != "set")
                 fail(src, name, "a prefab of several objects takes only \"set\", not \"" + key + "\"");
@@ -251,7 +248,7 @@ private:
         ObjectTemplate group;
         const Source inner{"prefab " + name + ".json", src.prefab_depth + 1};
         try {
-            for (const Json& o : *several) add_child(group, read_object(o, inner, "", 0), inner, "");
+            for (const Json& o : *several) add_child(group, read_object(o, inner, ""), inner, "");
         } catch (const LoadError& e) {
             fail(src, name, e.text);
         }
@@ -280,7 +277,7 @@ private:
         if (!root || !root->is_object()) fail(src, path, "prefab " + name + ".json: expected {\"root\": {...}}");
         std::shared_ptr<const ObjectTemplate> read;
         try {
-            read = read_object(*root, Source{"prefab " + name + ".json", src.prefab_depth + 1}, "", 0);
+            read = read_object(*root, Source{"prefab " + name + ".json", src.prefab_depth + 1}, "");
         } catch (const LoadError& inner) {
             fail(src, path, inner.text);
         }
@@ -336,7 +333,7 @@ private:
 
     // Rows of characters, top row first, each placing its legend entry in a
     // cell; see docs/scenes.md.
-    void read_grid(ObjectTemplate& node, const Json& grid, const Source& src, const std::string& path, int depth) {
+    void read_grid(ObjectTemplate& node, const Json& grid, const Source& src, const std::string& path) {
         const std::string where = path + "/grid";
         if (!grid.is_object()) fail(src, where, "expected {\"rows\": [...], \"legend\": {...}}");
         for (const auto& [key, _] : grid.items())
@@ -355,7 +352,7 @@ private:
         for (const auto& [key, def] : legend->items()) {
             if (key.size() != 1 || key == " " || key == ".")
                 fail(src, where, "legend key \"" + key + "\" must be one character other than space and '.'");
-            entries[key[0]] = read_object(def, src, where, depth + 1);
+            entries[key[0]] = read_object(def, src, where);
         }
 
         const Json* rows = member(grid, "rows");

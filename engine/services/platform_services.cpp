@@ -1,5 +1,8 @@
 #include "engine/services/platform_services.hpp"
 
+#include "engine/net/scripted_http.hpp"
+#include "engine/services/scripted_games_service.hpp"
+
 namespace engine {
 
 PlatformServices::PlatformServices(Log& log)

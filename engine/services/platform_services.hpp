@@ -3,9 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/url_opener.hpp"
 #include "engine/net/http_client.hpp"
-#include "engine/net/scripted_http.hpp"
 #include "engine/services/games_service.hpp"
-#include "engine/services/scripted_games_service.hpp"
 #include "engine/sound/audio_backend.hpp"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
 
 namespace engine {
 

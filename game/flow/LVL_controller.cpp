@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
+#include "game/flow/level_numbers.hpp"
 #include "game/player/life_script.hpp"
 #include "game/services/manual_review.hpp"
 #include "game/state/links.hpp"
@@ -15,28 +16,15 @@ namespace game {
 const engine::TypeRegistration<LVL_controller> registration("LVL_controller");
 
 void LVL_controller::describe(engine::TypeBuilder<LVL_controller>& type) {
+    for (int number = 1; number <= k_level_count; ++number) {
+        char name[16];
+        std::snprintf(name, sizeof name, "scene_%02d", number);
+        type.op(name, [number](LVL_controller& controller) { controller.start_level(number); });
+    }
     type.field("double_exit", &LVL_controller::double_exit)
         .field("pause_menu", &LVL_controller::pause_menu_object)
         .field("games_link", &LVL_controller::games_link)
         .field("store_link", &LVL_controller::store_link)
-        .op("scene_01", &LVL_controller::scene_01)
-        .op("scene_02", &LVL_controller::scene_02)
-        .op("scene_03", &LVL_controller::scene_03)
-        .op("scene_04", &LVL_controller::scene_04)
-        .op("scene_05", &LVL_controller::scene_05)
-        .op("scene_06", &LVL_controller::scene_06)
-        .op("scene_07", &LVL_controller::scene_07)
-        .op("scene_08", &LVL_controller::scene_08)
-        .op("scene_09", &LVL_controller::scene_09)
-        .op("scene_10", &LVL_controller::scene_10)
-        .op("scene_11", &LVL_controller::scene_11)
-        .op("scene_12", &LVL_controller::scene_12)
-        .op("scene_13", &LVL_controller::scene_13)
-        .op("scene_14", &LVL_controller::scene_14)
-        .op("scene_15", &LVL_controller::scene_15)
-        .op("scene_16", &LVL_controller::scene_16)
-        .op("scene_17", &LVL_controller::scene_17)
-        .op("scene_18", &LVL_controller::scene_18)
         .op("check_level", &LVL_controller::check_level)
         .op("level", &LVL_controller::level)
         .op("menu", &LVL_controller::menu)
@@ -53,12 +41,12 @@ void LVL_controller::describe(engine::TypeBuilder<LVL_controller>& type) {
 LVL_controller::LVL_controller() : games_link(Links::developer_page), store_link(Links::store_page) {}
 
 std::string LVL_controller::scene_name_for(int number) {
-    if (number >= 1 && number <= 18) {
+    if (number >= 1 && number <= k_level_count) {
         char name[8];
         std::snprintf(name, sizeof name, "LVL_%02d", number);
         return name;
     }
-    if (number == 19) return "REWARDS";
+    if (number == k_rewards_scene_number) return "REWARDS";
     return {};
 }
 
@@ -97,7 +85,7 @@ void LVL_controller::menu() { engine().load_scene("MENU"); }
 
 void LVL_controller::rewards() {
     auto& store = engine().store();
-    write(store, keys::scene_int, 20);
+    write(store, keys::scene_int, k_after_rewards_scene_number);
     store.flush();
     engine().load_scene("REWARDS");
 }

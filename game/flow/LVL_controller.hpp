@@ -19,8 +19,12 @@ public:
     static void describe(engine::TypeBuilder<LVL_controller>& type);
 
     // Shared game flags.
-    static inline Flag<int> scene_int{0};
-    static inline Flag<bool> restart_level{false};
+    static inline Flag<int> scene_int{0, {"LVL_controller::scene_int",
+            "Mirror of \"scene_int\": loaded by LVL_controller when it starts and set by its level buttons; "
+            "check_level opens the level it numbers."}};
+    static inline Flag<bool> restart_level{false, {"LVL_controller::restart_level",
+            "Raised by collide_death one second after a death; lowered by life_script when it starts and after a "
+            "revive; read by no script."}};
 
     engine::Object* double_exit = nullptr;
     // A level's pause menu: where one is set, the back key pauses instead of quitting.
@@ -38,24 +42,6 @@ public:
     void start() override;
     void late_update() override;
 
-    void scene_01() { start_level(1); }
-    void scene_02() { start_level(2); }
-    void scene_03() { start_level(3); }
-    void scene_04() { start_level(4); }
-    void scene_05() { start_level(5); }
-    void scene_06() { start_level(6); }
-    void scene_07() { start_level(7); }
-    void scene_08() { start_level(8); }
-    void scene_09() { start_level(9); }
-    void scene_10() { start_level(10); }
-    void scene_11() { start_level(11); }
-    void scene_12() { start_level(12); }
-    void scene_13() { start_level(13); }
-    void scene_14() { start_level(14); }
-    void scene_15() { start_level(15); }
-    void scene_16() { start_level(16); }
-    void scene_17() { start_level(17); }
-    void scene_18() { start_level(18); }
     void check_level();
     void level();
     void menu();
@@ -68,10 +54,11 @@ public:
     void medic_klik();
     void watchads_klik();
 
-    // "LVL_01" … "LVL_18" for 1 … 18, "REWARDS" for 19, "" for anything else.
+    // "LVL_01" onwards for the levels' numbers, "REWARDS" for its number, "" for anything else.
     static std::string scene_name_for(int number);
 
 private:
+    // Behind each level button's operation, "scene_01" onwards.
     void start_level(int number);
     void m_reload_level();
     engine::Routine ClickTime();

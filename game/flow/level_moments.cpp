@@ -8,7 +8,7 @@
 #include "engine/ui/text.hpp"
 #include "game/flow/collide_finish.hpp"
 #include "game/flow/pause_menu.hpp"
-#include "game/state/saved_keys.hpp"
+#include "game/player/checkpoint.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <algorithm>
@@ -40,7 +40,7 @@ void level_moments::start() {
     if (const auto* finish = scene().find_script<collide_finish>()) m_button_next = finish->button_next;
     if (const auto* pause = scene().find_script<pause_menu>()) m_pause_panel = pause->panel;
     if (intro_backdrop) m_backdrop_alpha = intro_backdrop->color.a;
-    const bool resumed = read(engine().store(), keys::chkpoint) != 0;
+    const bool resumed = checkpoint::saved_for(engine().store(), scene_name) != 0;
     set_shown(*this, intro, "intro", !resumed);
     set_shown(*this, finish_banner, "finish_banner", false);
     m_moment = resumed ? Moment::playing : Moment::intro;

@@ -33,7 +33,19 @@ void checkpoint::start() {
 }
 
 void checkpoint::checking_pref() {
-    chkpoint = load_or_create(engine().store(), keys::chkpoint);
+    auto& store = engine().store();
+    chkpoint = load_or_create(store, keys::chkpoint);
+    if (chkpoint == 0 || saved_for(store, scene().name()) != 0) return;
+    // Another level's point lies anywhere in this one: a pit, the void. It
+    // counts as none, so this level starts at its start.
+    write(store, keys::chkpoint, 0);
+    store.flush();
+    chkpoint = 0;
+}
+
+int checkpoint::saved_for(const engine::Store& store, const std::string& scene_name) {
+    const std::string owner = read(store, keys::chkpoint_scene);
+    return owner.empty() || owner == scene_name ? read(store, keys::chkpoint) : 0;
 }
 
 void checkpoint::check_nama() {
@@ -58,6 +70,7 @@ void checkpoint::on_trigger_enter(engine::Object& other) {
     write(store, keys::y, p.y);
     write(store, keys::z, p.z);
     write(store, keys::chkpoint, chkpoint);
+    write(store, keys::chkpoint_scene, scene().name());
     store.flush();
 }
 

@@ -6,6 +6,7 @@
 
 namespace engine {
 class Object;
+class Store;
 }
 
 namespace game {
@@ -37,6 +38,10 @@ public:
 
     void checking_pref();
     void check_nama();
+
+    // The checkpoint saved for the level scene `scene_name`: 0 when none is,
+    // or when the one saved was passed in another level.
+    static int saved_for(const engine::Store& store, const std::string& scene_name);
 
 private:
     void m_restore();

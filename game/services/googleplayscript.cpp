@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
+#include "game/flow/level_numbers.hpp"
 #include "game/rewards/BuyingSystem.hpp"
 #include "game/services/games_service_ids.hpp"
 #include "game/state/saved_keys.hpp"
@@ -12,6 +14,14 @@
 namespace game {
 
 const engine::TypeRegistration<googleplayscript> registration("googleplayscript");
+
+namespace {
+// The achievement's share of one level: 100 / the level count, cut to six
+// decimals as the service has always been sent it.
+constexpr float k_progress_per_level =
+    static_cast<float>(static_cast<long long>(100'000'000 / k_level_count) / 1'000'000.0);
+static_assert(k_level_count != 18 || k_progress_per_level == 5.555555f);
+} // namespace
 
 void googleplayscript::describe(engine::TypeBuilder<googleplayscript>& type) {
     type.field("trophy", &googleplayscript::trophy)
@@ -63,9 +73,9 @@ void googleplayscript::update() {
 void googleplayscript::post_achivement() {
     // A level not above the highest one reported has been counted already.
     if (sceneplaygames_int >= scene_int) return;
-    // Worked out in float as the service has always received it: level 18
-    // gives 99.99998, never quite 100.
-    nilai_inc = static_cast<float>(scene_int) * 5.555555f;
+    // Worked out in float as the service has always received it: the last
+    // level gives 99.99998, never quite 100.
+    nilai_inc = static_cast<float>(scene_int) * k_progress_per_level;
     engine().services().games().report_progress(GamesServiceIds::achievement_level, static_cast<double>(nilai_inc),
                                                 [](bool) {});
     auto& store = engine().store();

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/view/mesh_renderer.hpp"
 #include "game/state/links.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/fwd.hpp"
 
 #include <string>
 
@@ -15,13 +15,7 @@ struct Links {
 
     // The maker's web site as this run has it: the command line (--site) can
     // point it elsewhere, and tests point it at a local server.
-    static std::string web_site_of(engine::Engine& engine) {
-        std::string site = engine.services().site_override();
-        if (site.empty()) return web_site;
-        // Paths are added with their own slash.
-        while (site.ends_with('/')) site.pop_back();
-        return site;
-    }
+    static std::string web_site_of(engine::Engine& engine);
 };
 
 } // namespace game

@@ -36,6 +36,9 @@ inline constexpr SavedKey<int> medic{"medic", 0};            // kits owned
 inline constexpr SavedKey<int> medic_true{"medic_true", 0};  // a kit of the current level taken
 inline constexpr SavedKey<int> sword{"sword", 0};            // sword bought
 inline constexpr SavedKey<int> chkpoint{"chkpoint", 0};      // last checkpoint passed, 0 for none
+// The level scene that checkpoint is in; empty (as saves from before it was
+// kept) lets any level resume it.
+inline constexpr SavedKey<std::string_view> chkpoint_scene{"chkpoint_scene", ""};
 inline constexpr SavedKey<float> x{"x", 0.0f};               // where the bear passed it
 inline constexpr SavedKey<float> y{"y", 0.0f};
 inline constexpr SavedKey<float> z{"z", 0.0f};

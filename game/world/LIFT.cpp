@@ -18,8 +18,9 @@ void LIFT::describe(engine::TypeBuilder<LIFT>& type) {
 }
 
 void LIFT::start() {
-    A_lift1 = object().get<engine::Animator>();
-    A_lift2 = A_lift1;
+    auto* own = object().get<engine::Animator>();
+    A_lift1 = lift1 ? m_mover(lift1) : own;
+    A_lift2 = lift2 ? m_mover(lift2) : own;
     // A ride cut short by a death or a reload would carry the bear off in the next scene.
     player_onlift1 = false;
     player_onlift2 = false;
@@ -27,6 +28,8 @@ void LIFT::start() {
 }
 
 void LIFT::late_update() {
+    m_send_back(A_lift1, m_watch_deck(player_onlift1, lift1, m_deck1), "LIFT_RUN");
+    m_send_back(A_lift2, m_watch_deck(player_onlift2, lift2, m_deck2), "LIFT_RUN2");
     if (player_onlift1) {
         if (!has_ref(*this, lift1, "lift1")) return;
         SetParent(lift1);

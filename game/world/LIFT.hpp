@@ -12,19 +12,26 @@ namespace game {
 
 // Carries the bear on one of two lifts. While a ride flag is up the bear is
 // parented to that lift and its run trigger fired, every frame; the finish
-// flag lowers both ride flags and lets the bear go.
+// flag lowers both ride flags and lets the bear go. A lift left empty goes
+// back down, so the bear can always board it again.
 class LIFT final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<LIFT>& type);
 
     // Shared game flags.
-    static inline Flag<bool> player_onlift1{false};
-    static inline Flag<bool> player_onlift2{false};
-    static inline Flag<bool> finish_lift{false};
+    static inline Flag<bool> player_onlift1{false, {"LIFT::player_onlift1",
+            "Request: raised by Bears_hideunhide when the bear enters a \"lift1\" volume; LIFT carries the bear on "
+            "lift 1 and lowers it when the ride ends."}};
+    static inline Flag<bool> player_onlift2{false, {"LIFT::player_onlift2",
+            "Request: raised by Bears_hideunhide when the bear enters a \"lift2\" volume; LIFT carries the bear on "
+            "lift 2 and lowers it when the ride ends."}};
+    static inline Flag<bool> finish_lift{false, {"LIFT::finish_lift",
+            "Request: raised by LIFT_FINISH when the lift reaches its end; LIFT ends the ride and lowers it."}};
 
     LIFT() : PlayerCarrier(finish_lift) {}
 
-    // Both replaced at start by the controller on this script's own object.
+    // Replaced at start by the controller that moves each lift: the lift's
+    // own, or the one on this script's object that moves both.
     engine::Animator* A_lift1 = nullptr;
     engine::Animator* A_lift2 = nullptr;
     engine::Object* lift1 = nullptr;
@@ -32,6 +39,10 @@ public:
 
     void start() override;
     void late_update() override;
+
+private:
+    DeckWatch m_deck1;
+    DeckWatch m_deck2;
 };
 
 } // namespace game

@@ -23,6 +23,8 @@ void parent_fly1::start() {
 }
 
 void parent_fly1::late_update() {
+    m_send_back(m_mover(fly), m_watch_deck(player_ontrain, fly, m_deck1), "go_train");
+    m_send_back(m_mover(fly2), m_watch_deck(player_ontrain2, fly2, m_deck2), "go_train");
     if (player_ontrain) {
         if (!has_ref(*this, fly, "fly")) return;
         SetParent(fly);

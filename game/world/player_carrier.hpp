@@ -4,7 +4,10 @@
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
 
+#include <string_view>
+
 namespace engine {
+class Animator;
 class Object;
 } // namespace engine
 
@@ -12,7 +15,8 @@ namespace game {
 
 // What the carriers that take the bear alone share: the bear is parented to
 // the carrier it rides, and letting it go lowers the carrier's finish flag.
-// When each ride starts and ends is each carrier's own.
+// When each ride starts and ends is each carrier's own; a bear that has left
+// a carrier's deck is let go whatever the carrier.
 class PlayerCarrier : public engine::Script {
 public:
     template <class T>
@@ -29,7 +33,34 @@ public:
 protected:
     explicit PlayerCarrier(Flag<bool>& finish) : m_finish(finish) {}
 
+    // How long the bear has not stood on one deck.
+    struct DeckWatch {
+        // Long enough for a bear boarding from the deck's edge to step onto
+        // it, short enough that one left beside a carrier is not taken along.
+        static constexpr float k_moment = 0.3f;
+        float off_seconds = k_moment;  // a deck starts empty
+        bool riding = false;
+    };
+
+    // Counts the time the bear has not stood on `deck`, afresh from the start
+    // of each ride on it, and ends a ride whose bear has been off the deck a
+    // moment (a hop on the deck is shorter): `riding` is lowered and the bear
+    // let go. True while the deck has had no bear on it for that moment.
+    bool m_watch_deck(Flag<bool>& riding, engine::Object* deck, DeckWatch& watch);
+
+    // The animator that moves `deck`: its own or the nearest above it.
+    static engine::Animator* m_mover(engine::Object* deck);
+
+    // Sends a carrier whose deck stands empty back to where it is boarded,
+    // through its animator's bool "go_back", with no run of `run_trigger`
+    // left pending to take it off empty again. A controller with no
+    // "go_back" keeps its carrier where the ride left it.
+    static void m_send_back(engine::Animator* mover, bool empty, std::string_view run_trigger);
+
 private:
+    bool m_stands_on(const engine::Object& deck);
+
+
     Flag<bool>& m_finish;
 };
 

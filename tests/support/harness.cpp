@@ -1,5 +1,8 @@
 #include "tests/support/harness.hpp"
 
+#include "engine/net/scripted_http.hpp"
+#include "engine/services/platform_services.hpp"
+#include "engine/services/scripted_games_service.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/level_moments.hpp"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/engine.hpp"
-#include "engine/net/scripted_http.hpp"
-#include "engine/services/scripted_games_service.hpp"
+#include "engine/net/fwd.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/fwd.hpp"
 #include "engine/store/store.hpp"
 
 #include <filesystem>

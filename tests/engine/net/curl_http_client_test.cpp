@@ -3,6 +3,7 @@
 #include "engine/core/script.hpp"
 #include "engine/net/sdl_image_decoder.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/http_server.hpp"
 #include "tests/support/picture_files.hpp"

@@ -145,6 +145,31 @@ TEST(SceneLoader, BadFilesNeverCrash) {
     std::filesystem::remove_all(dir);
 }
 
+// The JSON nesting limit is the one limit on how deep objects go: each object
+// and its "children" list take a level, so a file's chain stops at 31.
+TEST(SceneLoader, ObjectsNestAsDeepAsTheJsonLimitAllows) {
+    const auto chain = [](int objects) {
+        std::string text = R"({"objects":[)";
+        for (int i = 1; i < objects; ++i) text += R"({"name":"n","children":[)";
+        text += R"({"name":"leaf","position":[1,2,3]})";
+        for (int i = 1; i < objects; ++i) text += "]}";
+        return text + "]}";
+    };
+    const auto dir = test::make_temp_dir("chain");
+    std::filesystem::create_directories(dir / "scenes");
+    std::ofstream(dir / "scenes" / "AT_LIMIT.json") << chain(31);
+    std::ofstream(dir / "scenes" / "PAST_LIMIT.json") << chain(32);
+    test::Harness h({.asset_dir = dir});
+    ASSERT_TRUE(h.engine().load_scene_now("AT_LIMIT")) << h.log().entries().back().text;
+    std::string leaf;
+    for (int i = 1; i < 31; ++i) leaf += "n/";
+    EXPECT_EQ(h.object(leaf + "leaf").transform().local_position(),
+              engine::Vec3(1, 2, 3));
+    EXPECT_FALSE(h.engine().load_scene_now("PAST_LIMIT"));
+    EXPECT_TRUE(h.log().contains("PAST_LIMIT.json: nesting deeper than 64"));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(SceneLoader, PrefabsTakeOverridesAndResolveInsideThemselves) {
     test::Harness h;
     h.load("LEVEL");

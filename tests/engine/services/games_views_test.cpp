@@ -1,6 +1,7 @@
 #include "engine/services/games_views.hpp"
 
 #include "engine/services/local_games_service.hpp"
+#include "engine/services/platform_services.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/support/harness.hpp"

@@ -1,7 +1,9 @@
 #include "engine/services/platform_services.hpp"
 
 #include "engine/core/script.hpp"
+#include "engine/net/scripted_http.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/scripted_games_service.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>

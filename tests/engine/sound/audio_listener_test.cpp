@@ -1,5 +1,6 @@
 #include "engine/sound/audio_listener.hpp"
 
+#include "engine/services/platform_services.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "tests/support/harness.hpp"
 

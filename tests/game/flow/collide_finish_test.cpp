@@ -1,5 +1,6 @@
 #include "game/flow/collide_finish.hpp"
 
+#include "engine/services/scripted_games_service.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/flow/Level.hpp"
 #include "game/services/googleplayscript.hpp"

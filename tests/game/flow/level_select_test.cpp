@@ -1,4 +1,5 @@
 #include "game/flow/Level.hpp"
+#include "game/flow/level_numbers.hpp"
 #include "game/flow/panel_level.hpp"
 #include "engine/ui/button.hpp"
 #include "tests/support/harness.hpp"
@@ -99,10 +100,10 @@ TEST(LevelSelect, PurchaseRaisedElsewhereWaitsForTheLevelSelect) {
     EXPECT_FALSE(game::panel_level::pan2_beli);
 }
 
-// The eighteen buttons are one prefab with their number and level set on
-// each: every one must show its own number and open its own level.
+// The buttons are one prefab with their number and level set on each: every
+// level has one, showing its own number and opening its own level.
 TEST(LevelSelect, EachButtonShowsItsNumberAndOpensItsLevel) {
-    for (int level = 1; level <= 18; ++level) {
+    for (int level = 1; level <= game::k_level_count; ++level) {
         test::Harness h;
         for (const char* key : {"panel1", "panel2"}) h.store().write_int(key, 1);
         h.store().write_int("level_finish", 5);
@@ -113,6 +114,9 @@ TEST(LevelSelect, EachButtonShowsItsNumberAndOpensItsLevel) {
         ASSERT_TRUE(h.click(k_levels + n)) << level;
         EXPECT_EQ(h.engine().pending_scene(), "LVL_" + n);
     }
+    test::Harness h;
+    h.load("LEVEL");
+    EXPECT_EQ(h.scene().find(k_levels + std::to_string(game::k_level_count + 1)), nullptr);
 }
 
 } // namespace

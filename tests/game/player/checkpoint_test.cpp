@@ -147,4 +147,39 @@ TEST(Checkpoint, RevivalsAlwaysPutTheBearOneUnitAboveThePointPassed) {
     EXPECT_NEAR(h.store().read_float("x"), 8.5f, 0.05f);
 }
 
+// A checkpoint belongs to the level it was passed in: that level resumes at
+// it, any other starts at its own start with its title, as if none were kept.
+TEST(Checkpoint, OnlyTheLevelThatSavedItResumesThere) {
+    test::Harness h;
+    h.load("LVL_01");
+    h.frames(1);
+    const engine::Vec3 level_one_start = h.object("Player").transform().position();
+    h.load("LVL_02");
+    h.frames(2);
+    const engine::Vec3 passed = h.object("checkpoint_02").transform().position();
+    test::move_bear(h, passed);
+    h.frames(3);
+    ASSERT_EQ(h.store().read_int("chkpoint"), 2);
+    EXPECT_EQ(h.store().read_string("chkpoint_scene"), "LVL_02");
+
+    h.load("LVL_02");
+    h.frames(1);
+    EXPECT_NEAR(h.object("Player").transform().position().x, passed.x, 0.05f);
+    EXPECT_FALSE(h.active("HUD/Intro"));
+
+    h.load("LVL_01");
+    h.frames(1);
+    const engine::Vec3 bear = h.object("Player").transform().position();
+    EXPECT_NEAR(bear.x, level_one_start.x, 0.01f);
+    EXPECT_NEAR(bear.y, level_one_start.y, 0.01f);
+    EXPECT_TRUE(h.active("HUD/Intro"));
+    EXPECT_EQ(h.store().read_int("chkpoint", -1), 0);
+    EXPECT_EQ(h.store().pending_changes(), 0u);
+
+    // Cleared, not kept aside: back in its own level there is nothing to resume.
+    h.load("LVL_02");
+    h.frames(1);
+    EXPECT_TRUE(h.active("HUD/Intro"));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/services/googleplayscript.hpp"
 
+#include "engine/services/scripted_games_service.hpp"
 #include "game/rewards/BuyingSystem.hpp"
 #include "game/services/games_service_ids.hpp"
 #include "tests/support/harness.hpp"

@@ -1,5 +1,6 @@
 #include "game/services/images_get.hpp"
 
+#include "engine/net/scripted_http.hpp"
 #include "engine/view/mesh_renderer.hpp"
 #include "game/state/links.hpp"
 #include "tests/support/harness.hpp"

@@ -163,7 +163,7 @@ TEST(FollowCamera, OffsetIsKeptAfterARespawnAtACheckpoint) {
     h.seconds(1.0f);
     ASSERT_EQ(h.store().read_int("chkpoint"), 1);
 
-    h.load_text(level, "RESPAWN");
+    h.load_text(level);  // the same level again, as a revival reloads it
     h.frames(1);
     const Vec3 dummy = position(h, "Player/dummy");
     EXPECT_NEAR(dummy.x, 12.0f, 0.01f);

@@ -301,4 +301,72 @@ TEST(TrainAndShip, PrefabRidesStartAndEndAtTheirVolumes) {
     }
 }
 
+// A bear that steps off a lift half-way falls free of it, and the lift goes
+// back down, so the bear is never left below a cliff it cannot jump.
+class LiftInLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(LiftInLevel, SteppedOffHalfWayTheBearFallsFreeAndTheLiftComesBackForIt) {
+    test::Harness h;
+    h.load(GetParam());
+    h.frames(2);
+    engine::Object& bear = h.object("Player");
+    engine::Object& lift = h.object("Lifts/Lift1");
+    const Vec3 bottom = lift.transform().position();
+    test::move_bear(h, bottom + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(2.0f);
+    ASSERT_EQ(bear.parent(), &lift) << "boarded";
+    const Vec3 half_way = bear.transform().position();
+    ASSERT_GT(half_way.y, bottom.y + 1.0f);
+
+    test::move_bear(h, {bottom.x - 2.6f, half_way.y, 0.0f});  // past the deck's edge, away from the cliff
+    h.seconds(0.5f);
+    EXPECT_EQ(bear.parent(), nullptr);
+    EXPECT_FALSE(game::LIFT::player_onlift1);
+    EXPECT_LT(bear.transform().position().y, half_way.y) << "floats up beside the lift";
+
+    h.seconds(8.0f);
+    EXPECT_NEAR(lift.transform().position().y, bottom.y, 0.01f) << "the lift stays up out of reach";
+    test::move_bear(h, bottom + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(6.0f);
+    EXPECT_NEAR(bear.transform().position().y, bottom.y + 5.0f, 0.1f) << "boarded again and carried up";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LiftInLevel, ::testing::Values("LVL_03", "LVL_09"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// A rug whose bear got off on its way out flies on empty and comes back: it
+// takes the bear nowhere, ends no ride and waits to be boarded again.
+class RugInLevel : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RugInLevel, LeftOnItsWayOutTheRugCarriesNoOneAndComesBack) {
+    test::Harness h;
+    h.load(GetParam());
+    h.frames(2);
+    ASSERT_EQ(game::read(h.store(), game::keys::flyrug), 0);
+    engine::Object& bear = h.object("Player");
+    engine::Object& carpet = h.object("Rugs/Rug1/Carpet");
+    const Vec3 waiting = carpet.transform().position();
+    test::move_bear(h, waiting + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(0.4f);
+    ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+
+    const Vec3 stepped_to = waiting + Vec3{-1.8f, 0.0f, 0.0f};  // back onto the ground it boarded from
+    test::move_bear(h, stepped_to);
+    h.seconds(0.5f);
+    EXPECT_EQ(bear.parent(), nullptr);
+    EXPECT_FALSE(game::parent_fly1::player_ontrain);
+    h.seconds(5.0f);
+    EXPECT_LT(glm::length(bear.transform().position() - stepped_to), 0.5f) << "dragged along by the empty rug";
+    EXPECT_EQ(game::read(h.store(), game::keys::flyrug), 0) << "an empty rug ended a ride";
+
+    h.seconds(6.0f);
+    EXPECT_LT(glm::length(carpet.transform().position() - waiting), 0.01f) << "the rug stays at the far end";
+    test::move_bear(h, waiting + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(6.0f);
+    EXPECT_EQ(game::read(h.store(), game::keys::flyrug), 1) << "boarded again and flown out";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, RugInLevel, ::testing::Values("LVL_05", "LVL_10", "LVL_16", "LVL_18"),
+                         [](const auto& info) { return std::string(info.param); });
+
 } // namespace
