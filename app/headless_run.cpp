@@ -1,6 +1,7 @@
 #include "app/headless_run.hpp"
 
 #include "app/input_script.hpp"
+#include "app/stop_signal.hpp"
 #include "engine/core/engine.hpp"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ int run_headless(const RunOptions& options, engine::Engine& engine, InputScript&
     const long limit = options.frames.value_or(scripted ? 0 : k_default_frames);
     long frames = 0;
     engine.input().begin_frame();
-    while (!engine.quit_requested()) {
+    while (!engine.quit_requested() && !stop_signal()) {
         const InputScript::Due due = script.before_frame(engine, frames, error);
         if (due == InputScript::Due::failed) {
             std::fprintf(stderr, "bearblade: %s\n", error.c_str());

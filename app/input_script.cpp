@@ -223,6 +223,16 @@ constexpr std::size_t k_wait = 0;
 constexpr std::size_t k_frame_time = 1;
 constexpr int k_replay_version = 1;
 constexpr float k_longest_frame = 0.1f;
+// Replays are shared, so a file is untrusted input. A real one is a few
+// kilobytes (the longest level's is under 5 KiB for about two minutes of play);
+// these bounds are far above that and keep memory and run time in reach.
+constexpr std::size_t k_largest_file = 1024 * 1024;
+constexpr long k_longest_wait = 24L * 60 * 60 * 60;  // a day of frames at 1/60 s
+constexpr long k_most_frames = 7 * k_longest_wait;   // a week of them in all
+// A replay's clock starts within what the game's dates can carry, with room
+// for the run itself: from 1970 up to the end of 2199.
+constexpr std::int64_t k_latest_clock = 7258118399;
+constexpr long k_widest_utc_offset = 24 * 60;
 
 
 // Words split at blanks; "double quotes" keep blanks inside one word, and ""
@@ -273,7 +283,9 @@ std::string read_args(const Verb& verb, const std::vector<std::string>& words, V
             break;
         case Arg::frames: {
             long n = 0;
-            if (!parse_whole(*next, n) || n < 0) return std::string(verb.name) + " needs a whole number of frames";
+            if (!parse_whole(*next, n) || n < 0 || n > k_longest_wait)
+                return std::string(verb.name) + " needs a whole number of frames from 0 to " +
+                       std::to_string(k_longest_wait) + " (a day), not \"" + *next + "\"";
             out.emplace_back(n);
             ++next;
             break;
@@ -329,7 +341,13 @@ std::string read_start(const Verb& verb, const Values& v, ReplayStart& start) {
     } else if (name == "seed") {
         if (!parse_whole(word(v[0]), start.seed)) return "seed needs a whole number from 0 to 4294967295";
     } else if (name == "clock") {
-        if (!parse_whole(word(v[0]), start.clock_seconds)) return "clock needs whole seconds since 1970";
+        if (!parse_whole(word(v[0]), start.clock_seconds) || start.clock_seconds < 0 ||
+            start.clock_seconds > k_latest_clock)
+            return "clock needs whole seconds since 1970 from 0 to " + std::to_string(k_latest_clock) +
+                   " (years 1970 to 2199), not \"" + word(v[0]) + "\"";
+        if (std::abs(whole(v[1])) > k_widest_utc_offset)
+            return "clock needs minutes ahead of UTC from -" + std::to_string(k_widest_utc_offset) + " to " +
+                   std::to_string(k_widest_utc_offset) + ", not " + std::to_string(whole(v[1]));
         start.utc_offset_minutes = whole(v[1]);
         start.date_pattern = word(v[2]);
     } else if (name == "start-int") {
@@ -351,15 +369,31 @@ bool InputScript::load(const std::string& file, std::string& error) {
         error = file + ": is a folder, not an input file";
         return false;
     }
-    std::ifstream in(file);
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file + ": cannot be read";
         return false;
     }
+    // Read up to the bound and no further, whatever the file is (a pipe or a
+    // device has no size to ask first).
+    std::string bytes(k_largest_file + 1, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        error = file + ": cannot be read";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > k_largest_file) {
+        error = file + ": larger than " + std::to_string(k_largest_file / 1024) +
+                " KiB, far more than any replay or input file; not read";
+        return false;
+    }
+    std::istringstream lines(bytes);
     std::string line;
     int number = 0;
     int commands_read = 0;
-    while (std::getline(in, line)) {
+    long frames = 0;
+    while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string where = file + ":" + std::to_string(number) + ": ";
@@ -403,12 +437,12 @@ bool InputScript::load(const std::string& file, std::string& error) {
             error = where + "frame-time needs seconds above 0 and at most 0.1";
             return false;
         }
+        if (c.verb == k_wait && (frames += whole(c.values.front())) > k_most_frames) {
+            error = where + "the waits add up to more than " + std::to_string(k_most_frames) + " frames (a week)";
+            return false;
+        }
         ++commands_read;
         m_commands.push_back(std::move(c));
-    }
-    if (in.bad()) {
-        error = file + ":" + std::to_string(number + 1) + ": cannot be read";
-        return false;
     }
     if (m_start && m_start->scene.empty()) {
         error = file + ": a replay needs a \"scene\" line at its top";

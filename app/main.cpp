@@ -1,3 +1,4 @@
+#include "app/explorer.hpp"
 #include "app/headless_run.hpp"
 #include "app/input_script.hpp"
 #include "app/options.hpp"
@@ -5,38 +6,81 @@
 #include "app/platform.hpp"
 #include "app/recorder.hpp"
 #include "app/replay.hpp"
+#include "app/stop_signal.hpp"
 #include "app/windowed_run.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/store/store.hpp"
+#include "engine/window/error_box.hpp"
 #include "game/game_types.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // The fresh install a replay plays in, removed when the run ends.
 struct FreshDataDir {
-    std::filesystem::path path;
+    fs::path path;
     FreshDataDir(const FreshDataDir&) = delete;
     FreshDataDir& operator=(const FreshDataDir&) = delete;
     explicit FreshDataDir(std::string& error) {
-        std::string name = (std::filesystem::temp_directory_path() / "bearblade-replay-XXXXXX").string();
+        std::error_code ec;
+        const fs::path temp = fs::temp_directory_path(ec);
+        if (ec) {
+            const char* tmpdir = std::getenv("TMPDIR");
+            error = "no folder for temporary files: " +
+                    (tmpdir ? "TMPDIR is \"" + std::string(tmpdir) + "\", which is not a folder; set TMPDIR to one"
+                            : ec.message());
+            return;
+        }
+        std::string name = (temp / "bearblade-replay-XXXXXX").string();
         if (mkdtemp(name.data())) path = name;
-        else error = "cannot make a folder for the replay's saved progress in " +
-                     std::filesystem::temp_directory_path().string();
+        else error = "cannot make a folder for the replay's saved progress in " + temp.string();
     }
     ~FreshDataDir() {
         std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        if (!path.empty()) fs::remove_all(path, ec);
     }
 };
 
-} // namespace
+// Whether `inner` is `outer` or lies inside it, both already made absolute.
+bool within(const fs::path& inner, const fs::path& outer) {
+    const auto rest = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first;
+    // A folder given with a trailing slash ends in one empty part.
+    return rest == outer.end() || (std::next(rest) == outer.end() && rest->empty());
+}
 
-int main(int argc, char** argv) {
+// Why the recording may not be written where it was asked to go: a file the
+// run reads, or the data folder, whose saved progress and settings it would
+// overwrite. Empty when the place is fine.
+std::string record_clash(const RunOptions& options, const fs::path& data_dir, const fs::path& asset_dir) {
+    std::error_code ec;
+    const fs::path record = fs::weakly_canonical(options.record_file, ec);
+    if (ec) return "--record " + options.record_file + ": " + ec.message();
+    auto same_file = [&](const std::string& other) {
+        std::error_code e;
+        return !other.empty() && (fs::weakly_canonical(other, e) == record || fs::equivalent(other, record, e));
+    };
+    if (within(record, fs::weakly_canonical(data_dir, ec)))
+        return "--record " + options.record_file + " is inside the data folder " + data_dir.string() +
+               ", whose saved progress and settings it could overwrite: record somewhere else";
+    if (within(record, fs::weakly_canonical(asset_dir, ec)))
+        return "--record " + options.record_file + " is inside the game's assets " + asset_dir.string() +
+               ": record somewhere else";
+    if (same_file(options.input_file))
+        return "--record " + options.record_file + " is the --input file the run reads: record somewhere else";
+    return {};
+}
+
+int run(int argc, char** argv) {
     RunOptions options;
     bool help = false;
     std::string error;
@@ -48,6 +92,8 @@ int main(int argc, char** argv) {
         std::fputs(usage_text().c_str(), stdout);
         return 0;
     }
+
+    if (!options.explore_level.empty()) return run_explorer(options);
 
     InputScript script;
     const std::string& script_file = options.replay_file.empty() ? options.input_file : options.replay_file;
@@ -68,22 +114,37 @@ int main(int argc, char** argv) {
         fresh.emplace(error);
         if (fresh->path.empty()) {
             std::fprintf(stderr, "bearblade: %s\n", error.c_str());
-            return 1;
+            return 2;
         }
         options.data_dir = fresh->path.string();
     }
+    if (options.data_dir.empty()) {
+        options.data_dir = engine::default_data_dir().string();
+        if (options.data_dir.empty()) {
+            std::fprintf(stderr, "bearblade: no folder for saved progress: HOME is not set, this user (%u) has no "
+                                 "home folder, and the working folder is gone; give one with --data-dir\n",
+                         static_cast<unsigned>(::getuid()));
+            return 2;
+        }
+    }
+    const fs::path data_dir = options.data_dir;
+    const fs::path asset_dir = options.asset_dir.empty() ? fs::path(BEARBLADE_ASSET_DIR) : fs::path(options.asset_dir);
+    if (!options.record_file.empty())
+        if (const std::string clash = record_clash(options, data_dir, asset_dir); !clash.empty()) {
+            std::fprintf(stderr, "bearblade: %s\n", clash.c_str());
+            return 2;
+        }
 
     engine::Registry registry;
-    auto game_engine = game::make_engine(
-        registry, options.asset_dir.empty() ? std::filesystem::path(BEARBLADE_ASSET_DIR) : std::filesystem::path(options.asset_dir),
-        options.seed);
+    auto game_engine = game::make_engine(registry, asset_dir, options.seed);
     engine::Engine& engine = *game_engine;
     engine.log().set_echo(true);
 
-    const std::filesystem::path data_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
     auto store = engine::Store::open(data_dir, engine.log(), &error);
     if (!store) {
-        std::fprintf(stderr, "bearblade: cannot keep saved progress in %s: %s\n", data_dir.c_str(), error.c_str());
+        const std::string message = "cannot keep saved progress in " + data_dir.string() + ": " + error;
+        std::fprintf(stderr, "bearblade: %s\n", message.c_str());
+        if (!options.headless && options.overview.empty()) engine::show_error_box("Bearblade", message);
         return 1;
     }
     engine.set_store(std::move(store));
@@ -119,4 +180,13 @@ int main(int argc, char** argv) {
     if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
     if (replaying || recorder) std::fputs(final_state(engine).c_str(), stdout);
     return written ? status : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    stop_on_signals();
+    const int status = run(argc, argv);
+    end_by_stop_signal();
+    return status;
 }

@@ -44,6 +44,14 @@ std::string usage_text() {
            "  --screenshot FILE   write a PNG of frame N (with --frames) and exit; needs a window\n"
            "  --overview FILE     write a PNG of the whole --scene seen from the side, with its\n"
            "                      checkpoints, finish and hazards marked, and exit; needs a window\n"
+"  --explore LEVEL     play LEVEL headless with seeded random input, checking every frame that\n"
+           "                      the bear stays in the level or is dead with a revive control, that\n"
+           "                      lives and coins stay in range and a control moves the game on; a\n"
+           "                      run that fails is written as a replay. --frames N per run\n"
+           "                      (default 3000), seeds from --seed on\n"
+           "  --runs N            with --explore: play N runs (default 1)\n"
+           "  --seconds S         with --explore: start new runs until S seconds have passed\n"
+           "  --replays-to DIR    with --explore: where replays of failing runs go (default .)\n"
            "  --size WxH          window size (default: its size when the game last closed)\n"
            "  --no-vsync          do not wait for the display between frames\n"
            "  --help              show this text\n"
@@ -122,6 +130,26 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
         } else if (arg == "--overview") {
             if (!value(v)) return false;
             out.overview = v;
+        } else if (arg == "--explore") {
+            if (!value(v)) return false;
+            out.explore_level = v;
+        } else if (arg == "--runs") {
+            if (!value(v)) return false;
+            if (!parse_number(v, out.explore_runs) || out.explore_runs < 1) {
+                error = "--runs needs a whole number of runs, 1 or more, not \"" + std::string(v) + "\"";
+                return false;
+            }
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            double s = 0.0;
+            if (!parse_number(v, s) || !(s > 0.0)) {
+                error = "--seconds needs a number of seconds above 0, not \"" + std::string(v) + "\"";
+                return false;
+            }
+            out.explore_seconds = s;
+        } else if (arg == "--replays-to") {
+            if (!value(v)) return false;
+            out.replays_to = v;
         } else if (arg == "--size") {
             if (!value(v)) return false;
             int w = 0, h = 0;
@@ -157,6 +185,21 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
             error = "--overview needs the level to draw: add --scene NAME";
             return false;
         }
+    }
+    const bool exploring = !out.explore_level.empty();
+    if ((out.explore_runs != 1 || out.explore_seconds || !out.replays_to.empty()) && !exploring) {
+        error = "--runs, --seconds and --replays-to belong to --explore LEVEL";
+        return false;
+    }
+    if (exploring && (own_scene || !out.input_file.empty() || !out.record_file.empty() || !out.replay_file.empty() ||
+                      !out.data_dir.empty() || !out.screenshot.empty() || !out.overview.empty())) {
+        error = "--explore plays its level headless from fresh saved progress of its own: it cannot be used with "
+                "--scene, --input, --record, --replay, --data-dir, --screenshot or --overview";
+        return false;
+    }
+    if (out.explore_runs != 1 && out.explore_seconds) {
+        error = "--runs and --seconds both say how long to explore: give one";
+        return false;
     }
     if (out.headless && !out.screenshot.empty()) {
         error = "--screenshot needs a window: it cannot be used with --headless";

@@ -25,6 +25,13 @@ struct RunOptions {
     // The window's size; none, the size it had when the game last closed.
     std::optional<int> width;
     std::optional<int> height;
+    // The level the explorer plays, its number of runs (one seed each, from
+    // `seed` on) or the wall-clock seconds to keep starting runs for, and
+    // where the replays of failing runs go.
+    std::string explore_level;
+    long explore_runs = 1;
+    std::optional<double> explore_seconds;
+    std::string replays_to;
 };
 
 // Parses argv. Returns false with a message in `error` for bad arguments;

@@ -5,8 +5,15 @@
 #include "engine/store/store.hpp"
 #include "engine/ui/joystick.hpp"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,10 +38,31 @@ const engine::Joystick* find_joystick(const engine::Object& o) {
 
 } // namespace
 
+Recorder::~Recorder() {
+    // A run that never closed its recording leaves no half of one behind.
+    if (m_out.is_open()) {
+        m_out.close();
+        std::remove(m_part.c_str());
+    }
+}
+
 bool Recorder::open(const std::string& file, const ReplayStart& start, std::string& error) {
     m_file = file;
-    m_out.open(file, std::ios::trunc);
+    // Written beside the target under a name of its own, and put in its place
+    // only when whole: a failed run leaves any earlier file as it was.
+    std::string part = file + ".part-XXXXXX";
+    const int fd = mkstemp(part.data());
+    if (fd < 0) {
+        error = file + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    // Readable by others, as a replay meant to be shared is.
+    ::fchmod(fd, 0644);
+    ::close(fd);
+    m_part = part;
+    m_out.open(m_part, std::ios::trunc);
     if (!m_out) {
+        std::remove(m_part.c_str());
         error = file + ": cannot be written";
         return false;
     }
@@ -102,7 +130,13 @@ bool Recorder::close(std::string& error) {
     m_quiet_frames = 0;
     m_out.close();
     if (m_out.fail()) {
+        std::remove(m_part.c_str());
         error = m_file + ": the replay could not be written whole";
+        return false;
+    }
+    if (std::rename(m_part.c_str(), m_file.c_str()) != 0) {
+        error = m_file + ": the replay could not be put in place (" + std::strerror(errno) + ")";
+        std::remove(m_part.c_str());
         return false;
     }
     return true;

@@ -18,6 +18,11 @@ class Scene;
 // lines of an input file. The format is in docs/replays.md.
 class Recorder final : public engine::InputRecorder {
 public:
+    Recorder() = default;
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+    ~Recorder() override;
+
     // False with a message when the file cannot be written.
     bool open(const std::string& file, const ReplayStart& start, std::string& error);
 
@@ -31,13 +36,15 @@ public:
     void before_frame(engine::Engine& engine);
     // Called after a frame ran for `dt` seconds.
     void after_frame(float dt);
-    // Writes the last wait. False with a message when the disk failed.
+    // Writes the last wait and puts the file in place. False with a message
+    // when the disk failed; then nothing is left of it.
     bool close(std::string& error);
 
 private:
     void event(const std::string& line);
 
     std::string m_file;
+    std::string m_part;  // the file being written, renamed to m_file when whole
     std::ofstream m_out;
     long m_quiet_frames = 0;
     float m_frame_time = 0.0f;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/store/store.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
@@ -28,9 +29,17 @@ std::uint64_t digest(const std::string& text) {
 } // namespace
 
 std::chrono::system_clock::time_point ReplayClock::now() const {
-    const auto since = std::chrono::duration_cast<std::chrono::system_clock::duration>(
-        std::chrono::duration<double>(m_time.unscaled_since_start));
-    return std::chrono::system_clock::time_point(std::chrono::seconds(m_start.clock_seconds)) + since;
+    using Clock = std::chrono::system_clock;
+    // The start is checked when the replay is read, but a recording starts
+    // from the machine's clock and a run may be long: the sum is kept within
+    // what the clock holds rather than left to wrap.
+    const auto latest = std::chrono::duration_cast<std::chrono::seconds>(Clock::time_point::max().time_since_epoch());
+    const std::int64_t start = std::clamp<std::int64_t>(m_start.clock_seconds, 0, latest.count());
+    // A second short of the end, so rounding the double cannot step past it.
+    const double room = static_cast<double>(std::max<std::int64_t>(latest.count() - start - 1, 0));
+    const double since = std::clamp(m_time.unscaled_since_start, 0.0, room);
+    return Clock::time_point(std::chrono::seconds(start)) +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(since));
 }
 
 std::chrono::minutes ReplayClock::utc_offset(std::chrono::system_clock::time_point) const {

@@ -2,8 +2,8 @@
 
 #include "app/input_script.hpp"
 #include "app/recorder.hpp"
+#include "app/stop_signal.hpp"
 #include "engine/core/engine.hpp"
-#include "engine/store/store.hpp"
 #include "engine/window/game_window.hpp"
 
 #include <chrono>
@@ -37,7 +37,7 @@ int run_windowed(const RunOptions& options, engine::Engine& engine, InputScript&
     settings.player_window = options.screenshot.empty();
     settings.fixed_frame_time = !options.screenshot.empty() || replaying || scripted_recording;
     settings.live_input = !replaying;
-    settings.screenshot_dir = options.data_dir.empty() ? engine::default_data_dir() : std::filesystem::path(options.data_dir);
+    settings.screenshot_dir = options.data_dir;
     // Ours first, so a player's own line for the same pad wins.
     settings.controller_mappings = {engine.asset_dir() / "controllers.txt", settings.screenshot_dir / "controllers.txt"};
 
@@ -52,7 +52,7 @@ int run_windowed(const RunOptions& options, engine::Engine& engine, InputScript&
     const long limit = options.frames.value_or(options.screenshot.empty() ? 0 : 1);
     long frames = 0;
     auto first_frame = std::chrono::steady_clock::now();
-    while (!window.done() && (limit == 0 || frames < limit)) {
+    while (!window.done() && !stop_signal() && (limit == 0 || frames < limit)) {
         window.poll_events();
         const InputScript::Due due = script.before_frame(engine, frames, error);
         if (due == InputScript::Due::failed) {

@@ -69,6 +69,7 @@ void Engine::frame(float dt) {
 
     m_services->deliver();
     if (m_scene) {
+        m_scene->run_systems_input();
         m_fixed_accumulator += m_time.delta;
         int steps = 0;
         // A little slack so 1/60 s frames do not drift a step late.
@@ -88,6 +89,9 @@ void Engine::frame(float dt) {
         m_scene->run_systems_frame(m_time.delta);
         m_scene->run_late_update();
         m_scene->run_end_of_frame();
+#if defined(BEARBLADE_ASSERTS)
+        m_scene->validate();
+#endif
     }
 
     if (m_pending_scene) {

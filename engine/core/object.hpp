@@ -74,6 +74,7 @@ public:
 
 private:
     friend class Scene;
+    friend struct InvariantTamper;
     void refresh_activation(bool parent_active);
     void mark_destroyed();
 

@@ -1,10 +1,12 @@
 #include "engine/core/scene.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/script.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace engine {
@@ -249,6 +251,10 @@ void Scene::run_fixed_update() {
     }
 }
 
+void Scene::run_systems_input() {
+    for (auto& s : m_systems) s->input_step();
+}
+
 void Scene::run_systems_fixed(float dt) {
     for (auto& s : m_systems) s->fixed_step(dt);
 }
@@ -339,6 +345,27 @@ void Scene::compact_scripts() {
     if (!m_scripts_dirty) return;
     std::erase(m_scripts, nullptr);
     m_scripts_dirty = false;
+}
+
+namespace {
+void collect_live(const Object& o, const Object* parent, std::unordered_set<const Object*>& live) {
+    ENGINE_ASSERT(o.parent() == parent, "a child's parent is the object that holds it");
+    if (o.destroyed()) return;
+    live.insert(&o);
+    for (const auto& child : o.children()) collect_live(*child, &o, live);
+}
+} // namespace
+
+void Scene::validate() const {
+    std::unordered_set<const Object*> live;
+    for (const auto& root : m_roots) collect_live(*root, nullptr, live);
+    for (const auto& r : m_routines)
+        ENGINE_ASSERT(r->finished || live.contains(r->owner), "every running routine's owner is alive");
+    for (const Script* s : m_pending_awake)
+        ENGINE_ASSERT(!s || live.contains(&s->object()), "every script waiting to wake belongs to a live object");
+    for (const Script* s : m_scripts)
+        ENGINE_ASSERT(!s || live.contains(&s->object()), "every registered script belongs to a live object");
+    for (const auto& system : m_systems) system->validate(*this);
 }
 
 void Scene::send_trigger_enter(Object& target, Object& other) {

@@ -23,10 +23,14 @@ class Camera;
 class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
+    // At the start of the frame, after its events: keys meet the user interface.
+    virtual void input_step() {}
     // After the scripts' fixed update: the physics step and its events.
     virtual void fixed_step(float /*dt*/) {}
     // After the frame's updates and routines, before late update: animation.
     virtual void frame_step(float /*dt*/) {}
+    // Checks the system's own invariants against `scene` (ENGINE_ASSERT).
+    virtual void validate(const Scene& /*scene*/) const {}
 };
 
 // One loaded scene: its objects, scripts, routines and systems.
@@ -75,6 +79,7 @@ public:
     T* system() const;
 
     // Frame passes, called by the engine in frame order.
+    void run_systems_input();
     void run_fixed_update();
     void run_systems_fixed(float dt);
     void run_update();
@@ -94,6 +99,12 @@ public:
     bool building() const { return m_build_depth > 0; }
     void end_build();
 
+    // Checks, between frames, that the scene's bookkeeping agrees with its
+    // tree: parents and children, scripts, routines and each system's own.
+    // A broken rule stops the program (ENGINE_ASSERT); the tests run it after
+    // every frame.
+    void validate() const;
+
     // Hooks for code that builds objects (the loader).
     using InstantiateHook = std::function<Object*(Scene&, const Object&, Object* parent)>;
     void set_instantiate_hook(InstantiateHook hook) { m_instantiate_hook = std::move(hook); }
@@ -101,6 +112,8 @@ public:
 private:
     friend class Object;
     friend class Script;
+    // Lets the tests break a rule on purpose to see validate() catch it.
+    friend struct InvariantTamper;
     void register_component(Component& c);
     void unregister_component(Component& c);
     void object_activation_changed(Object& o);

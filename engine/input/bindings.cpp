@@ -6,7 +6,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, k_input_action_count> k_names = {"left", "right", "up", "down", "jump", "pause"};
+constexpr std::array<std::string_view, k_input_action_count> k_names = {
+    "left", "right", "up", "down", "jump", "pause", "strike", "sword", "switch", "medic", "revive"};
+constexpr std::array<std::string_view, k_input_action_count> k_buttons = {
+    "Left", "Right", "Up", "Down", "Jump", "", "Strike", "Sword", "Switch", "Medic", "Revive"};
 
 using Lists = std::array<std::vector<std::string>, k_input_action_count>;
 
@@ -31,6 +34,8 @@ void bind(Lists& lists, InputAction action, const std::string& name) {
 
 std::string_view action_name(InputAction action) { return k_names[static_cast<std::size_t>(action)]; }
 
+std::string_view action_button(InputAction action) { return k_buttons[static_cast<std::size_t>(action)]; }
+
 std::optional<InputAction> action_named(std::string_view name) {
     const auto it = std::find(k_names.begin(), k_names.end(), name);
     if (it == k_names.end()) return std::nullopt;
@@ -39,8 +44,11 @@ std::optional<InputAction> action_named(std::string_view name) {
 
 Bindings Bindings::defaults() {
     Bindings b;
-    b.keys = {{{"Left", "A"}, {"Right", "D"}, {"Up", "W"}, {"Down", "S"}, {"Space"}, {"P"}}};
-    b.pad_buttons = {{{"dpleft"}, {"dpright"}, {"dpup"}, {"dpdown"}, {"a"}, {"start", "back"}}};
+    b.keys = {{{"Left", "A"}, {"Right", "D"}, {"Up", "W"}, {"Down", "S"}, {"Space"}, {"P"}, {"X", "J"}, {"Q", "K"},
+               {"E"}, {"M"}, {"R"}}};
+    // South jumps, east backs out, west strikes, north draws the sword.
+    b.pad_buttons = {{{"dpleft"}, {"dpright"}, {"dpup"}, {"dpdown"}, {"a"}, {"start", "back", "b"}, {"x"}, {"y"},
+                      {"rightshoulder"}, {"leftshoulder"}, {"rightstick"}}};
     return b;
 }
 

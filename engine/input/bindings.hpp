@@ -8,15 +8,18 @@
 
 namespace engine {
 
-// What a key or a gamepad button can be bound to. Steering and jumping reach
-// the scene as the virtual buttons "Left", "Right", "Up", "Down" and "Jump";
-// pause as the back key "Escape", which the Escape key itself always is.
-enum class InputAction { left, right, up, down, jump, pause };
-inline constexpr std::size_t k_input_action_count = 6;
+// What a key or a gamepad button can be bound to. Each reaches the scene as
+// a virtual button ("Left", "Right", "Up", "Down", "Jump", "Strike", "Sword",
+// "Switch", "Medic", "Revive"), which an on-screen button may answer; pause
+// as the back key "Escape", which the Escape key itself always is.
+enum class InputAction { left, right, up, down, jump, pause, strike, sword, switch_, medic, revive };
+inline constexpr std::size_t k_input_action_count = 11;
 
-// "left" … "pause": the names the settings file and screen use.
+// "left" … "revive": the names the settings file and screen use.
 std::string_view action_name(InputAction action);
 std::optional<InputAction> action_named(std::string_view name);
+// The virtual button an action presses; empty for pause, which is a key.
+std::string_view action_button(InputAction action);
 
 // Keys by their SDL key names ("Left", "A", "Space") and gamepad buttons by
 // SDL's game-controller names ("a", "start", "dpleft"). A key or button

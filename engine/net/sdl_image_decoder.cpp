@@ -59,6 +59,37 @@ bool jpeg_size(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& h
     return true;
 }
 
+// The JPEG reader stands in grey for data that is missing or damaged and only
+// warns, so a cut-off download would show half a picture. This pass reads the
+// whole stream at an eighth of the size (the cost is in reading, not in the
+// pixels) and takes any warning as a picture that does not decode whole.
+bool jpeg_decodes_whole(std::span<const std::uint8_t> bytes) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = [](j_common_ptr common) {
+        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->escape, 1);
+    };
+    errors.manager.output_message = [](j_common_ptr) {};
+    if (setjmp(errors.escape)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                               info.output_width * static_cast<JDIMENSION>(info.output_components), 1);
+    while (info.output_scanline < info.output_height) jpeg_read_scanlines(&info, row, 1);
+    jpeg_finish_decompress(&info);
+    const bool whole = errors.manager.num_warnings == 0;
+    jpeg_destroy_decompress(&info);
+    return whole;
+}
+
 } // namespace
 
 SdlImageDecoder::SdlImageDecoder(int max_side) : m_max_side(max_side) {
@@ -82,6 +113,11 @@ std::shared_ptr<const Picture> SdlImageDecoder::decode(std::span<const std::uint
     if (width == 0 || height == 0 || width > max_side || height > max_side) {
         error = "picture of " + std::to_string(width) + " x " + std::to_string(height) + " is over the limit of " +
                 std::to_string(max_side) + " x " + std::to_string(max_side);
+        return nullptr;
+    }
+
+    if (format == Format::Jpeg && !jpeg_decodes_whole(bytes)) {
+        error = "picture does not decode whole";
         return nullptr;
     }
 

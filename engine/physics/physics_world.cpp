@@ -1,9 +1,12 @@
 #include "engine/physics/physics_world.hpp"
 
+#include "engine/core/assert.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world_impl.hpp"
+
+#include <unordered_set>
 
 namespace engine {
 
@@ -70,6 +73,23 @@ void PhysicsWorld::fixed_step(float dt) {
     }
 
     im.send_events(m_scene);
+}
+
+void PhysicsWorld::validate(const Scene&) const {
+    const Impl& im = *m_impl;
+    const std::unordered_set<const Component*> registered(im.registered.begin(), im.registered.end());
+    ENGINE_ASSERT(im.by_component.size() == im.entries.size(), "every physics entry is indexed by its component once");
+    unsigned last_id = 0;
+    for (const auto& e : im.entries) {
+        ENGINE_ASSERT(e->id > last_id, "physics entries stay in id order");
+        last_id = e->id;
+        ENGINE_ASSERT(im.find(e->key()) == e.get(), "every physics entry is indexed by its component once");
+        ENGINE_ASSERT(registered.contains(e->key()), "every physics entry stands for a registered collider or body");
+        ENGINE_ASSERT(!e->collider || registered.contains(e->collider), "a physics entry's collider is registered");
+        ENGINE_ASSERT(!e->body || !e->collider || &e->collider->object() == &e->body->object(),
+                      "a body's physics entry has its collider on the body's object");
+        ENGINE_ASSERT(!e->owner().destroyed(), "every physics entry's object is alive");
+    }
 }
 
 // --- component side ----------------------------------------------------------

@@ -48,6 +48,8 @@ public:
     // Bodies follow their moved objects, one simulation step of `dt`, dynamic
     // bodies write their objects back, then the events.
     void fixed_step(float dt) override;
+    // Entries, their index and their colliders agree.
+    void validate(const Scene& scene) const override;
 
     // Closest hit along `dir` within `max_distance`. Layer mask bit N selects
     // objects on layer N. Colliders that contain the origin (or, for the
@@ -62,6 +64,7 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend struct InvariantTamper;
     struct Impl;
 
     void add_collider(Collider& c);

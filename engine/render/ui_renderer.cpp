@@ -18,6 +18,8 @@ namespace engine {
 
 namespace {
 
+const Vec4 k_focus_ring{1.0f, 0.95f, 0.55f, 1.0f};
+
 const char* const k_ui_vs = R"(#version 330 core
 layout(location = 0) in vec2 a_corner;
 uniform mat3 u_xform;
@@ -183,6 +185,12 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
         } else if (!image->picture_file.empty()) q.texture = m_textures.file(image->picture_file, false);
         q.shape = image->shape == "circle" ? Shape::Circle : image->shape == "rounded" ? Shape::Rounded : Shape::Rect;
         q.radius = corner;
+        if (button && button->focus_shown) {
+            // A plain ring around it and a lift of its colour, readable on any background.
+            const float ring = 4.0f * e.pixel_scale / unit;
+            quad(e.to_window, {Vec2(-2.0f * ring), e.size + Vec2(4.0f * ring), k_focus_ring, 0, q.shape, corner + ring});
+            q.color = Vec4(glm::mix(Vec3(q.color), Vec3(1.0f), 0.25f), std::max(q.color.a, 0.9f));
+        }
         quad(e.to_window, q);
     } else if (joystick && joystick->enabled()) {
         quad(e.to_window, {Vec2(0.0f), e.size, Vec4(1.0f, 1.0f, 1.0f, 0.22f), 0, Shape::Circle, 0.0f});

@@ -4,6 +4,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/view/ui_navigator.hpp"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ void install_engine_systems(Engine& engine) {
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<PhysicsWorld>(s)); });
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<AnimationSystem>()); });
     engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<ParticleSystem>(s)); });
+    engine.add_system_installer([](Scene& s) { s.add_system(std::make_unique<UiNavigator>(s)); });
 }
 
 } // namespace engine

@@ -68,11 +68,12 @@ public:
         const json* v = find(field);
         if (!v) return;
         if (!v->is_object()) return reject(field, "an object of actions");
+        std::array<bool, k_input_action_count> read{};
         for (const auto& [action, names] : v->items()) {
             const std::string where = std::string(field) + "." + action;
             const auto a = action_named(action);
             if (!a) {
-                reject(where, "an action: left, right, up, down, jump or pause");
+                reject(where, "an action: left, right, up, down, jump, pause, strike, sword, switch, medic or revive");
                 continue;
             }
             if (!names.is_array() || names.empty() || names.size() > k_max_bound_per_action ||
@@ -84,6 +85,17 @@ public:
                 continue;
             }
             out[static_cast<std::size_t>(*a)] = names.get<std::vector<std::string>>();
+            read[static_cast<std::size_t>(*a)] = true;
+        }
+        // A file from before an action existed may have given its default key
+        // to another action: the player's choice stands.
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            if (read[i]) continue;
+            std::erase_if(out[i], [&](const std::string& name) {
+                for (std::size_t j = 0; j < out.size(); ++j)
+                    if (read[j] && std::find(out[j].begin(), out[j].end(), name) != out[j].end()) return true;
+                return false;
+            });
         }
     }
 

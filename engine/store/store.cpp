@@ -640,8 +640,10 @@ fs::path default_data_dir() {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) from_passwd = pw->pw_dir;
         home = from_passwd.empty() ? nullptr : from_passwd.c_str();
     }
-    if (!home) return fs::current_path() / "bearblade-data";
-    return fs::path(home) / ".local" / "share" / "bearblade";
+    if (home) return fs::path(home) / ".local" / "share" / "bearblade";
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    return ec ? fs::path() : here / "bearblade-data";
 }
 
 fs::path move_database_aside(const fs::path& file, std::string& why) { return move_aside(file, why); }

@@ -125,7 +125,9 @@ private:
     int m_lock_fd = -1;       // the data folder's lock, held until the store closes
 };
 
-// Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade.
+// Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade
+// (HOME, else the user's home folder in the user database), else
+// bearblade-data in the working folder; empty when none of those is there.
 std::filesystem::path default_data_dir();
 
 // Moves a database file that cannot be used, with its -wal/-shm, aside to

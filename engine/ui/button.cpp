@@ -23,7 +23,9 @@ void Button::describe(TypeBuilder<Button>& type) {
         .field("disabled_color", &Button::disabled_color)
         .field_custom("on_click", bindings(&Button::on_click))
         .field_custom("on_press", bindings(&Button::on_press))
-        .field_custom("on_release", bindings(&Button::on_release));
+        .field_custom("on_release", bindings(&Button::on_release))
+        .field("action", &Button::action)
+        .field("focusable", &Button::focusable);
 }
 
 bool Button::click() {

@@ -44,6 +44,14 @@ public:
     // Also fired on press and release, for hold-style controls (crouch).
     std::vector<ButtonBinding> on_press;
     std::vector<ButtonBinding> on_release;
+    // The virtual button ("Down", "Strike") whose press is this button's
+    // press while it is shown: how keys and pads reach the controls of play.
+    std::string action;
+    // Keys and pads may move the focus onto it; off for the controls of play,
+    // so the keys that steer never click them.
+    bool focusable = true;
+    // Set by the navigator: it has the focus and the player is on keys or a pad.
+    bool focus_shown = false;
 
     // Shown (active in the hierarchy) and interactable.
     bool clickable() const { return active_and_enabled() && interactable; }

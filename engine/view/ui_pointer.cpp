@@ -46,27 +46,36 @@ void UiPointer::reset() {
     m_drags.clear();
 }
 
-UiPointer::Press UiPointer::target(const UiFrame& frame, Vec2 point) const {
-    Press p;
-    p.point = p.last = point;
+UiHit hit_at(const UiFrame& frame, Vec2 point) {
+    UiHit hit;
     for (auto e = frame.elements.rbegin(); e != frame.elements.rend(); ++e) {
         if (!blocks(*e->object) || !frame.contains(*e, point)) continue;
         for (Object* o = e->object; o && frame.find(*o); o = o->parent()) {
             if (Button* b = o->get<Button>(); b && b->active_and_enabled()) {
-                p.button = b;
+                hit.button = b;
                 break;
             }
             if (Joystick* j = o->get<Joystick>(); j && j->active_and_enabled()) {
-                p.joystick = j;
+                hit.joystick = j;
                 break;
             }
             if (ScrollView* s = o->get<ScrollView>(); s && s->active_and_enabled()) {
-                p.scroll = s;
+                hit.scroll = s;
                 break;
             }
         }
         break;
     }
+    return hit;
+}
+
+UiPointer::Press UiPointer::target(const UiFrame& frame, Vec2 point) const {
+    const UiHit hit = hit_at(frame, point);
+    Press p;
+    p.point = p.last = point;
+    p.button = hit.button;
+    p.joystick = hit.joystick;
+    p.scroll = hit.scroll;
     return p;
 }
 

@@ -14,6 +14,16 @@ class InputRecorder;
 class Joystick;
 class ScrollView;
 
+// What a press at a point lands on: the frontmost element under it that
+// shows something, then up its parents to the first button, joystick or
+// scroll view shown. At most one is set.
+struct UiHit {
+    Button* button = nullptr;
+    Joystick* joystick = nullptr;
+    ScrollView* scroll = nullptr;
+};
+UiHit hit_at(const UiFrame& frame, Vec2 point);
+
 // Routes mouse and finger presses to the user interface laid out this frame:
 // buttons (press, release, click on release inside), the joystick's drag and
 // scroll views. Points are window pixels, y up. Each pointer keeps what it
@@ -53,8 +63,6 @@ private:
         Vec2 last{0.0f};
     };
 
-    // The button, joystick or scroll view that a press at `point` lands on:
-    // the frontmost element under it that shows something, then up its parents.
     Press target(const UiFrame& frame, Vec2 point) const;
     void update_joystick(const UiFrame& frame, Press& p, Vec2 point);
     void update_scroll(const UiFrame& frame, Press& p, Vec2 point);

@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 
 constexpr float k_stick_dead_zone = 0.2f;
+// A stick pushed this far presses its way's button, and lets go below the second.
+constexpr float k_stick_press = 0.6f;
+constexpr float k_stick_release = 0.4f;
 
 // Fingers get ids of zero and up; the mouse is -1.
 UiPointer::PointerId finger_id(const SDL_TouchFingerEvent& f) {
@@ -22,19 +25,8 @@ UiPointer::PointerId finger_id(const SDL_TouchFingerEvent& f) {
 
 // What an action reaches in the engine's input.
 SdlInput::Target action_target(InputAction a) {
-    switch (a) {
-    case InputAction::left: return {false, "Left"};
-    case InputAction::right: return {false, "Right"};
-    case InputAction::up: return {false, "Up"};
-    case InputAction::down: return {false, "Down"};
-    case InputAction::jump: return {false, "Jump"};
-    case InputAction::pause: break;
-    }
-    return {true, "Escape"};
-}
-
-float axis(SDL_GameController* pad, SDL_GameControllerAxis a) {
-    return std::clamp(static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f, -1.0f, 1.0f);
+    if (a == InputAction::pause) return {true, "Escape"};
+    return {false, std::string(action_button(a))};
 }
 
 } // namespace
@@ -118,6 +110,8 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         if (SDL_GameController* p = SDL_GameControllerOpen(e.cdevice.which)) m_pads.push_back(p);
         break;
     case SDL_CONTROLLERDEVICEREMOVED:
+        m_sticks.erase(e.cdevice.which);
+        stick_presses(input);
         std::erase_if(m_pads, [&](SDL_GameController* p) {
             if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(p)) != e.cdevice.which) return false;
             SDL_GameControllerClose(p);
@@ -136,9 +130,16 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         source(input, std::string("pad ") + name, targets_of_pad_button(name), down);
         break;
     }
-    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERAXISMOTION: {
         if (std::abs(e.caxis.value) > k_stick_dead_zone * 32767.0f) input.set_device_in_use(InputDevice::gamepad);
+        const float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
+        // SDL's stick y grows downward.
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m_sticks[e.caxis.which].x = value;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) m_sticks[e.caxis.which].y = -value;
+        else break;
+        stick_presses(input);
         break;
+    }
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         pointer.set_hover(mouse_at(e.motion.x, e.motion.y));
@@ -172,12 +173,27 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
 
 Vec2 SdlInput::stick() const {
     Vec2 best(0.0f);
-    for (SDL_GameController* p : m_pads) {
-        // SDL's stick y grows downward.
-        const Vec2 s(axis(p, SDL_CONTROLLER_AXIS_LEFTX), -axis(p, SDL_CONTROLLER_AXIS_LEFTY));
+    for (const auto& [pad, s] : m_sticks)
         if (glm::length(s) > glm::length(best)) best = s;
-    }
     return glm::length(best) < k_stick_dead_zone ? Vec2(0.0f) : best;
+}
+
+void SdlInput::stick_presses(Input& input) {
+    const Vec2 s = stick();
+    const struct {
+        const char* source;
+        InputAction action;
+        float push;
+    } ways[] = {{"stick left", InputAction::left, -s.x},
+                {"stick right", InputAction::right, s.x},
+                {"stick up", InputAction::up, s.y},
+                {"stick down", InputAction::down, -s.y}};
+    for (const auto& w : ways) {
+        // Apart, so a stick resting near the line does not flicker the press.
+        const bool held = m_sources.contains(w.source);
+        if (!held && w.push > k_stick_press) source(input, w.source, {action_target(w.action)}, true);
+        if (held && w.push < k_stick_release) source(input, w.source, {}, false);
+    }
 }
 
 void SdlInput::drive_joysticks(const UiFrame& frame, const Input& input, const UiPointer& pointer) {
@@ -188,7 +204,8 @@ void SdlInput::drive_joysticks(const UiFrame& frame, const Input& input, const U
     for (const UiElement& e : frame.elements) {
         Joystick* j = e.object->get<Joystick>();
         if (!j || !j->active_and_enabled()) continue;
-        const Vec2 d = pointer.drag(*j).value_or(keys != Vec2(0.0f) ? keys : pad);
+        // The stick's own push before the buttons it presses, so it keeps its measure.
+        const Vec2 d = pointer.drag(*j).value_or(pad != Vec2(0.0f) ? pad : keys);
         // Steered now or last frame (so letting go returns it to rest).
         if (d != Vec2(0.0f) || m_steered.contains(j) || pointer.drag(*j)) j->set_direction(d);
         if (d != Vec2(0.0f) || pointer.drag(*j)) steered.insert(j);

@@ -23,9 +23,10 @@ class level_moments final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<level_moments>& type);
 
-    // Shared game flags. Lowered, the moments show but the world never waits
-    // for them: for runs that step a level's own time by hand.
-    static inline Flag<bool> hold_time{true};
+    // Shared game flags.
+    static inline Flag<bool> hold_time{true, {"level_moments::hold_time",
+            "Whether a level's intro and finish hold the world still; tests that step a level's own time lower it. "
+            "Starts true."}};
 
     engine::Object* intro = nullptr;
     engine::Image* intro_backdrop = nullptr;

@@ -41,8 +41,9 @@ void ThirdPersonUserControl::start() {
 }
 
 void ThirdPersonUserControl::update() {
-    // A pending request waits for its physics step.
-    if (!m_Jump) m_Jump = engine().input().button_down("Jump");
+    // Keys and pads jump through the on-screen button's counter, so no input
+    // jumps more often than the button allows.
+    if (engine().input().button_down("Jump")) lompat();
 }
 
 void ThirdPersonUserControl::fixed_update() {

@@ -14,7 +14,8 @@ class ThirdPersonCharacter;
 
 // Gathers the player's requests (horizontal input, jump, crouch), turns them
 // into a camera-relative move each physics step and hands it to the motor.
-// Jumps from the on-screen control are limited by a counter.
+// Every jump request, from the on-screen control, a key or a pad, is
+// limited by one counter.
 class ThirdPersonUserControl final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<ThirdPersonUserControl>& type);

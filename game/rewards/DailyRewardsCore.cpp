@@ -22,9 +22,12 @@ void DailyRewardsCore::m_read_clock() {
     isInitialized = true;
 }
 
+// Read afresh every frame rather than summed from frame times: those are
+// clamped on a slow frame and stop while the game is away (paused, out of
+// focus), and a device clock moved meanwhile must count at once.
 void DailyRewardsCore::TickTime() {
     if (!isInitialized) return;
-    now.instant += std::chrono::duration_cast<Ticks>(std::chrono::duration<double>(engine().time().unscaled_delta));
+    m_read_clock();
 }
 
 std::string DailyRewardsCore::GetFormattedTime(Ticks span) {

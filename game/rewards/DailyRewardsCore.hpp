@@ -51,7 +51,7 @@ public:
     // hidden object of its own when the scene has none either.
     static DailyRewards& get_instance(engine::Scene& scene);
 
-    // Advances the clock by the frame's real time, paused or not.
+    // Brings the clock up to the device's, paused or not.
     void TickTime();
     // "HH:MM:SS" of the hours, minutes and seconds parts of `span`.
     static std::string GetFormattedTime(Ticks span);

@@ -26,8 +26,9 @@ class DailyRewardsInterface final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<DailyRewardsInterface>& type);
 
-    // Shared game flag: the quantity of the last reward claimed, until credited.
-    static inline Flag<int> coins_unit{0};
+    static inline Flag<int> coins_unit{0, {"DailyRewardsInterface::coins_unit",
+            "Set by DailyRewardsInterface to the coins of the daily reward just claimed, before it raises "
+            "BuyingSystem::spincoins."}};
 
     int int_rate = 0;
     engine::Object* canvas = nullptr;

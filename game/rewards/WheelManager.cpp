@@ -66,11 +66,20 @@ void WheelManager::PickWinningItem(WheelResults* wheelResults) {
     if (wheelResults) wheelResults->itemsWon.push_back(*winningItem);
 }
 
+void WheelManager::start() { m_show_claim(false); }
+
+void WheelManager::m_show_claim(bool shown) {
+    // The scene may leave the claim control unset (it then binds ClaimReward elsewhere).
+    if (button) button->set_active(shown);
+}
+
 void WheelManager::SpinTheWheel() {
+    if (m_spinning || m_unpaid) return;
     PickWinningItem(nullptr);
     // Without sections there is no section angle to turn to.
     if (!winningItem || wheelItems.empty()) return;
     const int spinTime = engine().random().range(minSpinTime, maxSpinTime);
+    m_spinning = true;
     start_routine(AnimateSpin(static_cast<float>(spinTime), *winningItem));
 }
 
@@ -92,7 +101,10 @@ engine::Routine WheelManager::AnimateSpin(float spinTime, WheelItem winning) {
     }
     const engine::Curve curve = spinCurves[engine().random().range(0, static_cast<int>(spinCurves.size()))];
     engine::Object* wheel = m_wheel();
-    if (!wheel) co_return;
+    if (!wheel) {
+        m_spinning = false;
+        co_return;
+    }
     const int n = static_cast<int>(wheelItems.size());
     const int q = 360 / n;
     const float start = static_cast<float>(-q);
@@ -105,6 +117,9 @@ engine::Routine WheelManager::AnimateSpin(float spinTime, WheelItem winning) {
         co_await engine::WaitEndOfFrame{};
     }
     co_await engine::WaitSeconds{1.0f};
+    m_spinning = false;
+    m_unpaid = winning;
+    m_show_claim(true);
     engine::run_bindings(*this, onReward);
 }
 
@@ -115,7 +130,14 @@ void WheelManager::StartReward() {
 
 engine::Routine WheelManager::AnimateReward(WheelItem winning) {
     const unsigned run = ++m_reward_run;
-    for (const auto& child : object().children()) child->set_active(false);
+    // A display still shown from an earlier start gives way to the new one.
+    if (rewardDisplay) scene().destroy(*rewardDisplay);
+    rewardDisplay = nullptr;
+    for (const auto& child : object().children()) {
+        if (!child->active_self() || child->destroyed()) continue;
+        child->set_active(false);
+        m_hidden.push_back(child.get());
+    }
     if (!has_ref(*this, winning.itemObject, "wheelItems[].itemObject")) co_return;
     engine::Object* display = scene().instantiate(*winning.itemObject, &object());
     display->set_active(true);
@@ -155,12 +177,19 @@ engine::Routine WheelManager::AnimateReward(WheelItem winning) {
 }
 
 void WheelManager::ClaimReward() {
+    if (!m_unpaid) return;
+    const WheelItem prize = *m_unpaid;
+    m_unpaid.reset();
+    m_show_claim(false);
     ++m_reward_run;
     ResetRotation();
     if (rewardDisplay) scene().destroy(*rewardDisplay);
     rewardDisplay = nullptr;
+    for (const auto& child : object().children())
+        if (std::find(m_hidden.begin(), m_hidden.end(), child.get()) != m_hidden.end()) child->set_active(true);
+    m_hidden.clear();
     auto* tracker = scene().find_script<ResourceTracker>();
-    if (has_ref(*this, tracker, "ResourceTracker of the scene") && winningItem) tracker->AddResources(*winningItem);
+    if (has_ref(*this, tracker, "ResourceTracker of the scene")) tracker->AddResources(prize);
 }
 
 void WheelManager::ResetRotation() {

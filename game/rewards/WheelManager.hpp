@@ -42,7 +42,10 @@ public:
     engine::Curve rewardScaleCurve;
     std::optional<WheelItem> winningItem;
     engine::Object* rewardDisplay = nullptr;
+    // The claim control: shown only while a won prize waits to be paid.
     engine::Object* button = nullptr;
+
+    void start() override;
 
     void SpinTheWheel();
     void StartReward();
@@ -56,9 +59,16 @@ private:
     engine::Routine AnimateSpin(float spinTime, WheelItem winning);
     engine::Routine AnimateReward(WheelItem winning);
     engine::Object* m_wheel();
+    void m_show_claim(bool shown);
     // Bumped by every start and claim of a reward, so an older reward
     // animation sees that it has been ended.
     unsigned m_reward_run = 0;
+    // A spin is refused while the wheel turns or its prize waits, so each
+    // spin's prize is paid once and no turning wheel pays an older prize.
+    bool m_spinning = false;
+    std::optional<WheelItem> m_unpaid;
+    // The wheel's children that the reward display hid; a claim shows them again.
+    std::vector<const engine::Object*> m_hidden;
 };
 
 } // namespace game

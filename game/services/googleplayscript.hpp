@@ -19,8 +19,9 @@ class googleplayscript final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<googleplayscript>& type);
 
-    // Raised by the level finish.
-    static inline Flag<bool> finish_lvl{false};
+    static inline Flag<bool> finish_lvl{false, {"googleplayscript::finish_lvl",
+            "Request: raised by collide_finish at the finish; googleplayscript reports the achievement progress and "
+            "the coin score and lowers it."}};
 
     engine::Object* trophy = nullptr;
     engine::Object* leaderboard = nullptr;

@@ -9,8 +9,9 @@ namespace game {
 // viewpoint for its own cut-away. Meant to sit on the camera it moves.
 class Cameramid_follow_dumper final : public FollowCamera {
 public:
-    // Up during this camera's cut-away.
-    static inline Flag<bool> change_cam{false};
+    static inline Flag<bool> change_cam{false, {"Cameramid_follow_dumper::change_cam",
+            "Up during the second camera's cut-away: raised and lowered by its own routines; lowered when the camera "
+            "starts."}};
 
     Cameramid_follow_dumper() : FollowCamera(change_cam) {}
 

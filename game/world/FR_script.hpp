@@ -15,8 +15,9 @@ class FR_script final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<FR_script>& type);
 
-    // Shared game flag: the ride in progress started on the first rug.
-    static inline Flag<bool> awal{false};
+    static inline Flag<bool> awal{false, {"FR_script::awal",
+            "Set by Bears_hideunhide as a rug ride starts: true from a \"fly1\" volume, false from \"fly2\"; "
+            "FR_script reads it at the rug's end."}};
 
     engine::Object* FR_awal = nullptr;
     engine::Object* FR_balik = nullptr;

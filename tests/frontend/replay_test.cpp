@@ -2,11 +2,19 @@
 // state of its recording, every time, headless and windowed.
 #include "tests/support/run_game.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/test_paths.hpp"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +63,49 @@ TEST(Replay, ARecordingOfLevelOnePlaysBackToTheSameDigest) {
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(final_lines(run.output), want) << (headless ? "headless" : "windowed");
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A recording is written beside its target and put in place when whole: while
+// the run goes on the old file stands, and a stopped run ends with the new one.
+TEST(Replay, ARecordingReplacesItsTargetOnlyWhenWhole) {
+    const auto dir = test::make_temp_dir("replay-part");
+    const auto target = dir / "run.replay";
+    std::ofstream(target) << "old\n";
+    std::ofstream(dir / "long.txt") << "wait 1000000\n";
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string binary = test::game_binary().string(), data = (dir / "data").string(),
+                          input = (dir / "long.txt").string(), record = target.string();
+        execl(binary.c_str(), binary.c_str(), "--scene", "MENU", "--no-vsync", "--data-dir", data.c_str(), "--input",
+              input.c_str(), "--record", record.c_str(), nullptr);
+        _exit(127);
+    }
+    auto parts = [&] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            n += entry.path().filename().string().starts_with("run.replay.part-") ? 1 : 0;
+        return n;
+    };
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (parts() == 0 && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(parts(), 1);
+    std::stringstream before;
+    before << std::ifstream(target).rdbuf();
+    EXPECT_EQ(before.str(), "old\n");
+
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(parts(), 0);
+    std::stringstream after;
+    after << std::ifstream(target).rdbuf();
+    EXPECT_TRUE(after.str().starts_with("replay 1\nscene MENU\n")) << after.str();
     std::filesystem::remove_all(dir);
 }
 

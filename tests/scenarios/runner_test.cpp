@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,12 +46,14 @@ TEST_F(Runner, PauseMenuRestartPutsTheBearAtTheLastCheckpoint) {
 }
 
 TEST_F(Runner, FramesSeedAndSavedProgressAcrossRuns) {
-    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "5", "--seed", "9", "--data-dir", data(),
-                               "--input", input("wait 2\nclick Canvas/Button claim\nclick Canvas/Button claim\n")});
+    // Claiming the wheel's prize counts in "exit"; a spin rests after 4 s.
+    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "260", "--seed", "9", "--data-dir", data(),
+                               "--input", input("wait 2\nclick Canvas/Button spin\nwait 250\nclick Canvas/Button prize\n"
+                                                "wait 20\n")});
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("COUNT: 2"), std::string::npos);
-    EXPECT_NE(run.output.find("frames: 5"), std::string::npos);
-    run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 2\n")});
+    EXPECT_NE(run.output.find("COUNT: 1"), std::string::npos);
+    EXPECT_NE(run.output.find("frames: 260"), std::string::npos);
+    run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 1\n")});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -115,6 +123,43 @@ TEST_F(Runner, AMissingSceneIsAnErrorNotACrash) {
     const auto run = test::run_game({"--headless", "--scene", "NOPE", "--data-dir", data()});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("Scene \"NOPE\" not loaded"), std::string::npos) << run.output;
+}
+
+} // namespace
+
+namespace {
+
+// No HOME, no home folder in the user database and no working folder: the
+// run names what is missing instead of aborting.
+TEST(RunnerEnvironment, NoPlaceForSavedProgressIsNamed) {
+    if (::getuid() != 0) GTEST_SKIP() << "needs root, to become a user with no entry in the user database";
+    uid_t stranger = 40000;
+    while (::getpwuid(stranger)) ++stranger;
+    const auto gone = test::make_temp_dir("runner-gone");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        unsetenv("HOME");
+        unsetenv("XDG_DATA_HOME");
+        if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0 || setuid(stranger) != 0) _exit(126);
+        const std::string binary = test::game_binary().string();
+        execl(binary.c_str(), binary.c_str(), "--headless", "--frames", "1", nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    std::string output;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status << "\n" << output;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << output;
+    EXPECT_NE(output.find("no folder for saved progress: HOME is not set"), std::string::npos) << output;
 }
 
 } // namespace

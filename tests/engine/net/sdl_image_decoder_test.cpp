@@ -30,6 +30,10 @@ TEST(SdlImageDecoder, PngAndJpegBecomeRgbaRowsTopToBottom) {
 TEST(SdlImageDecoder, RefusesWhatIsNotASmallPngOrJpeg) {
     const engine::SdlImageDecoder decoder(100);
     const std::string png = test::picture_file(8, 8, test::PictureFormat::Png);
+    const std::string jpeg = test::picture_file(100, 100, test::PictureFormat::Jpeg);
+    // Half way through the pixels, which follow the start-of-scan marker.
+    const std::size_t scan = jpeg.find("\xff\xda");
+    const std::string jpeg_half = jpeg.substr(0, scan + (jpeg.size() - scan) / 2);
     const struct {
         const char* name;
         std::string file;
@@ -43,6 +47,8 @@ TEST(SdlImageDecoder, RefusesWhatIsNotASmallPngOrJpeg) {
         {"tall", test::picture_file(1, 101, test::PictureFormat::Jpeg), "picture of 1 x 101 is over the limit"},
         {"huge claim", test::jpeg_claiming(60000, 60000), "picture of 60000 x 60000 is over the limit"},
         {"pixels cut off", png.substr(0, png.size() - 20), "picture does not decode"},
+        {"jpeg cut in half", jpeg_half, "picture does not decode whole"},
+        {"jpeg without its end", jpeg.substr(0, jpeg.size() - 2), "picture does not decode whole"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -86,6 +86,9 @@ TEST_F(SettingsScreenTest, StepsStayInRangeOnTheirGridAndShowTheirValue) {
 
 TEST_F(SettingsScreenTest, KeyboardAndGamepadChooseChangeAndUseRows) {
     h.load("MENU");
+    // The consent panel stands over everything on a fresh install, keys too.
+    h.frames(1);
+    ASSERT_TRUE(h.click("Consent canvas/Concent/Panel/Button oke"));
     ASSERT_TRUE(h.click("Canvas/Button settings"));
     h.frames(1);
     action("Down");  // sound volume

@@ -175,13 +175,31 @@ TEST_F(MotorTest, RefusedGroundJumpsStillCount) {
     }
 }
 
-TEST_F(MotorTest, VirtualJumpButtonIsNotCounted) {
+// Keys and pads reach the motor as the virtual button, through the same
+// counter as the on-screen control: a third press in the air does nothing.
+TEST_F(MotorTest, VirtualJumpButtonIsCountedLikeTheOnScreenControl) {
     load();
-    h.engine().input().press_button("Jump");
-    h.engine().frame(0.02f);  // no begin_frame: the press is this frame's
+    engine::Input& in = h.engine().input();
+    auto press = [&] {
+        in.begin_frame();
+        in.press_button("Jump");
+        h.engine().frame(0.02f);
+        in.release_button("Jump");
+    };
+    press();
     step();
     EXPECT_NEAR(velocity().y, 12.0f, 0.4f);
-    EXPECT_EQ(control().jump_int, 0);
+    EXPECT_EQ(control().jump_int, 1);
+    step(10);
+    press();
+    step();
+    EXPECT_NEAR(velocity().y, 28.0f, 0.5f);
+    step(10);
+    const float falling = velocity().y;
+    press();
+    step();
+    EXPECT_EQ(control().jump_int, 2);
+    EXPECT_LT(velocity().y, falling) << "a third press gave another air jump";
 }
 
 TEST_F(MotorTest, AirJumpAddsSixteenUpAndThreeToTheLastPushedSide) {

@@ -91,6 +91,14 @@ struct Calendar : test::Harness {
         }
     }
     std::string due() { return text("Calendar/Window/Due"); }
+    // Real time passing with the screen open: the device clock moves with the frames.
+    void pass(float s) {
+        for (float t = 0.0f; t < s; t += k_frame) {
+            clock.advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                std::chrono::duration<float>(k_frame)));
+            frames(1);
+        }
+    }
 };
 
 TEST(DailyRewards, FreshInstallOffersDayOneAtOnce) {
@@ -112,11 +120,12 @@ TEST(DailyRewards, FreshInstallOffersDayOneAtOnce) {
 TEST(DailyRewards, ClaimOfDayThreeCountsDownThenOffersDayFourThenDayOne) {
     Calendar h;
     h.claim_up_to(3);
+    const auto claimed = h.clock.time;
     const std::string claimed_at = h.store().read_string("LastRewardTime");
-    // A frame after the screen opened.
-    EXPECT_EQ(claimed_at, "2026-12-25T10:00:00.0166666+00:00");
+    EXPECT_EQ(claimed_at, "2026-12-25T10:00:00.0000000+00:00");
     EXPECT_EQ(h.store().read_int("LastReward"), 3);
     EXPECT_EQ(h.store().pending_changes(), 0u);
+    h.pass(0.5f);
     EXPECT_EQ(h.due(), "Come back in 23:59:59 for your next reward");
     EXPECT_EQ(h.cell(3).state, game::DailyRewardState::CLAIMED);
     EXPECT_FALSE(h.claimable());
@@ -132,7 +141,6 @@ TEST(DailyRewards, ClaimOfDayThreeCountsDownThenOffersDayFourThenDayOne) {
                           {48h + 1s, 1, "You can claim your reward!"},
                           // A clock set back by more than a day counts as one set forward.
                           {-25h, 4, "You can claim your reward!"}};
-    const auto claimed = h.clock.time;
     for (const Case& c : cases) {
         h.clock.time = claimed + c.after;
         h.open();
@@ -148,10 +156,45 @@ TEST(DailyRewards, CountdownRunsOnRealTimeAndOpensTheNextDayWhenItEnds) {
     h.clock.advance(24h - 2s);
     h.open();
     EXPECT_EQ(h.due(), "Come back in 00:00:02 for your next reward");
-    h.seconds(2.1f);
+    h.pass(2.1f);
     EXPECT_EQ(h.due(), "You can claim your reward!");
     EXPECT_TRUE(h.claimable());
     EXPECT_EQ(h.timer().availableReward, 2);
+}
+
+// On the rewards screen the calendar keeps to the device clock: one moved on
+// while the game was away (no frames ran: paused, out of focus), and frames
+// that come slower than the frame time the game takes for them.
+TEST(DailyRewards, RewardsScreenCountdownFollowsTheDeviceClock) {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds clock_per_frame;
+        int frames;
+        const char* due;
+        int offered;
+    };
+    const Case cases[] = {
+        {"away for 25 h", 25h, 1, "You can claim your reward!", 2},
+        {"ten frames of a second each", 1000ms, 10, "Come back in 23:59:50 for your next reward", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        test::TestClock clock;
+        clock.set_local(2026, 12, 23, 10);
+        h.engine().set_clock(&clock);
+        h.load("REWARDS");
+        h.frames(1);
+        ASSERT_TRUE(h.click("Canvas/Calendar/Button claim"));
+        h.frames(1);
+        for (int frame = 0; frame < c.frames; ++frame) {
+            clock.advance(c.clock_per_frame);
+            h.frames(1);
+        }
+        EXPECT_EQ(h.text("Canvas/Calendar/Due"), c.due);
+        EXPECT_EQ(h.object("Calendar").get<game::DailyRewards>()->availableReward, c.offered);
+        h.engine().set_clock(nullptr);
+    }
 }
 
 // The screen opened with day 4 on offer and left open as the 48 hours pass:
@@ -163,10 +206,10 @@ TEST(DailyRewards, AWindowLeftOpenPastTheFortyEightHoursOffersAndPaysDayOne) {
     h.open();
     EXPECT_EQ(h.timer().availableReward, 4);
     EXPECT_EQ(h.cell(3).state, game::DailyRewardState::CLAIMED);
-    h.seconds(1.0f);
+    h.pass(1.0f);
     EXPECT_EQ(h.cell(4).state, game::DailyRewardState::UNCLAIMED_AVAILABLE) << "still inside the 48 hours";
 
-    h.seconds(1.5f);
+    h.pass(1.5f);
     EXPECT_EQ(h.timer().availableReward, 1);
     EXPECT_EQ(h.cell(1).state, game::DailyRewardState::UNCLAIMED_AVAILABLE);
     for (int day = 2; day <= 5; ++day)
@@ -249,7 +292,7 @@ TEST(DailyRewards, ClaimTimeWrittenInOneZoneReadsTheSameInAnother) {
     h.clock.set_local(2026, 12, 23, 10);
     h.open();
     h.claim();
-    EXPECT_EQ(h.store().read_string("LastRewardTime"), "2026-12-23T10:00:00.0166666+07:00");
+    EXPECT_EQ(h.store().read_string("LastRewardTime"), "2026-12-23T10:00:00.0000000+07:00");
     // Fifteen hours west, one instant, the same countdown.
     h.clock.offset = -8h;
     h.clock.advance(23h);

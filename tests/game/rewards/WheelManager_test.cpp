@@ -27,13 +27,13 @@ std::string wheel_scene(int n, const std::string& extra = "") {
     }
     return R"({"objects": [
         {"name": "Wheel", "components": [{"type": "WheelManager", "wheelItems": [)" + items + "]" + extra + R"(,
-            "onReward": [{"target": "/Wheel", "script": "WheelManager", "op": "StartReward"}]}],
+            "button": "/Claim", "onReward": [{"target": "/Wheel", "script": "WheelManager", "op": "StartReward"}]}],
          "children": [{"name": "Disc", "children": [)" + sections + R"(]}, {"name": "Pointer"}]},
         {"name": "Prizes", "components": [{"type": "ResourceTracker", "textMeshes": ["/Prizes/Coins"]}],
          "children": [{"name": "Coins", "components": [{"type": "Text"}]}]},
         {"name": "Spins", "components": [{"type": "spin_ads_button", "button_must_ads": "/Again",
                                           "button_go_spin": "/Spin", "button_stop_klik": "/Cover"}]},
-        {"name": "Again"}, {"name": "Spin"}, {"name": "Cover"},
+        {"name": "Again"}, {"name": "Spin"}, {"name": "Cover"}, {"name": "Claim"},
         {"name": "Shop", "components": [{"type": "BuyingSystem", "PriceText": "/Balance", "medictext": "/Kits"}]},
         {"name": "Balance", "components": [{"type": "Text"}]},
         {"name": "Kits", "components": [{"type": "Text"}]}
@@ -163,12 +163,47 @@ TEST(WheelManager, WheelWithoutSectionsNeitherPicksNorSpins) {
 }
 
 TEST(WheelManager, PrizeWithoutALabelIsShownNowhereAndPaysNothing) {
-    Wheel h;
-    h.wheel().winningItem = game::WheelItem{.itemType = game::ITEM_TYPES::None, .itemValue = 500};
+    Wheel h(1);
+    h.wheel().wheelItems[0].itemType = game::ITEM_TYPES::None;
+    h.wheel().SpinTheWheel();
+    h.seconds(5.0f);
+    ASSERT_TRUE(h.active("Claim"));
     h.wheel().ClaimReward();
     h.frames(1);
     EXPECT_EQ(game::BuyingSystem::money, 0);
     EXPECT_EQ(game::spin_ads_button::count_ads_int, 0);
+    EXPECT_FALSE(h.active("Claim"));
+}
+
+// On the rewards screen: one spin pays its prize once, through a claim button
+// shown only while that prize waits, and the wheel is back for the next spin.
+TEST(WheelManager, RewardsScreenPaysEachSpinOnceAndShowsTheWheelAgain) {
+    test::Harness h;
+    h.load("REWARDS");
+    h.frames(1);
+    auto& wheel = *h.object("Wheel").get<game::WheelManager>();
+    for (auto& item : wheel.wheelItems) item.itemType = game::ITEM_TYPES::Coin, item.itemValue = 100;
+    EXPECT_FALSE(h.click("Canvas/Button prize"));
+
+    for (int spin = 1; spin <= 2; ++spin) {
+        ASSERT_TRUE(h.click("Canvas/Button spin")) << spin;
+        h.seconds(1.0f);
+        EXPECT_TRUE(h.active("Wheel/Disc")) << spin;
+        EXPECT_FALSE(h.click("Canvas/Button prize")) << "the wheel still turns, spin " << spin;
+        wheel.ClaimReward();
+        h.click("Canvas/Button spin");
+        h.seconds(4.0f);
+        EXPECT_FALSE(h.active("Wheel/Disc")) << "the prize is shown, spin " << spin;
+        ASSERT_TRUE(h.click("Canvas/Button prize")) << spin;
+        EXPECT_FALSE(h.click("Canvas/Button prize")) << spin;
+        wheel.ClaimReward();
+        h.frames(1);
+        EXPECT_EQ(game::BuyingSystem::money, 100 * spin);
+        EXPECT_EQ(game::spin_ads_button::count_ads_int, spin);
+        EXPECT_TRUE(h.active("Wheel/Disc")) << spin;
+        EXPECT_TRUE(h.active("Wheel/Pointer")) << spin;
+        EXPECT_EQ(h.object("Wheel").children().size(), 2u) << "no prize display left, spin " << spin;
+    }
 }
 
 TEST(spin_ads_button, ThirdClaimShowsTheCoverAndSaysGoodTheFourthDoesNot) {

@@ -119,6 +119,7 @@ TEST_F(ImagesUrlDownload, AnyFailedDownloadBringsTheLogoBack) {
     const auto dir = test::make_temp_dir("promotion");
     const auto local = dir / "local.jpg";
     std::ofstream(local, std::ios::binary) << test::picture_file(8, 8, test::PictureFormat::Jpeg);
+    const std::string jpeg = test::picture_file(300, 200, test::PictureFormat::Jpeg);
     const struct {
         const char* what;
         test::HttpServer::Reply reply;
@@ -129,6 +130,7 @@ TEST_F(ImagesUrlDownload, AnyFailedDownloadBringsTheLogoBack) {
         {"endless body", {200, {}, {}, false, 256u * 1024 * 1024}},
         {"not a picture", {200, "Content-Type: image/jpeg\r\n", "<html>surprise</html>"}},
         {"60000 x 60000", {200, {}, test::jpeg_claiming(60000, 60000)}},
+        {"jpeg cut in half", {200, "Content-Type: image/jpeg\r\n", jpeg.substr(0, jpeg.size() / 2)}},
         {"redirect to a file", {302, "Location: file://" + local.string() + "\r\n", {}}},
         {"redirect loop", {302, "Location: /images/ads_internal.jpg\r\n", {}}},
     };

@@ -30,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -127,6 +129,21 @@ TEST(GameFlags, EveryFlagStartsAtItsInitialValueAndOneCallPutsThemAllBack) {
     for (const auto& f : flags) f.change();
     game::reset_game_flags();
     for (const auto& f : flags) EXPECT_TRUE(f.at_start()) << f.name << " is not put back: it is not declared as a Flag";
+}
+
+// The map is built from the notes the declarations carry: a note that names
+// another flag, or a flag left out, would send a reader to the wrong place.
+TEST(GameFlags, TheFlagMapNamesEveryFlagOnceByItsOwnName) {
+    const std::string map = game::flag_map_markdown();
+    const auto flags = every_flag();
+    for (const auto& f : flags) {
+        const std::string row = std::string("| `") + f.name + "` |";
+        const auto at = map.find(row);
+        ASSERT_NE(at, std::string::npos) << f.name << " is not in the map by its own name";
+        EXPECT_EQ(map.find(row, at + 1), std::string::npos) << f.name << " is in the map twice";
+    }
+    // Every flag but the tests' own switch, level_moments::hold_time.
+    EXPECT_EQ(std::count(map.begin(), map.end(), '\n'), 10 + flags.size() + 1);
 }
 
 TEST(GameFlags, FlagsAreUsedLikeTheirValues) {

@@ -1,0 +1,241 @@
+// The game played by keys and by a pad alone, through the SDL events the
+// window reads: every control of play, the jumps' limit, and the menus.
+#include "engine/window/sdl_input.hpp"
+
+#include "engine/core/scene.hpp"
+#include "engine/view/ui_layout.hpp"
+#include "engine/view/ui_pointer.hpp"
+#include "game/player/ThirdPersonUserControl.hpp"
+#include "game/player/bear_sword.hpp"
+#include "game/world/Camera_follow_dumper.hpp"
+#include "tests/support/harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+
+// One way of pressing each action: a key, or a pad button.
+struct Press {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    SDL_GameControllerButton pad = SDL_CONTROLLER_BUTTON_INVALID;
+};
+
+struct Device {
+    const char* name;
+    bool pad;
+};
+constexpr Device k_devices[] = {{"keyboard", false}, {"pad", true}};
+
+class KeyPlay : public ::testing::Test {
+protected:
+    // A frame as the window runs it: fresh key states, the events, the
+    // joysticks, then the engine's frame.
+    void frame(const std::vector<SDL_Event>& events = {}) {
+        engine::Input& in = g.engine().input();
+        in.begin_frame();
+        ui = engine::layout_ui(g.scene(), pixels);
+        pointer.sync(ui);
+        for (const SDL_Event& e : events) {
+            engine::SdlInput::Actions a;
+            sdl.handle(e, in, pointer, ui, pixels, pixels, a);
+        }
+        sdl.drive_joysticks(ui, in, pointer);
+        g.engine().frame(test::Harness::k_frame);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) frame();
+    }
+    static SDL_Event event(const Device& d, Press p, bool down) {
+        SDL_Event e{};
+        if (d.pad) {
+            e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+            e.cbutton.button = static_cast<Uint8>(p.pad);
+        } else {
+            e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            e.key.keysym.sym = p.key;
+        }
+        return e;
+    }
+    void hold(const Device& d, Press p) { frame({event(d, p, true)}); }
+    void let_go(const Device& d, Press p) { frame({event(d, p, false)}); }
+    // Down in one frame, up in the next.
+    void tap(const Device& d, Press p) {
+        hold(d, p);
+        let_go(d, p);
+    }
+    void start(const std::string& level) {
+        g.load(level);
+        frames(95);  // past the title card
+    }
+    engine::Object& bear() { return g.object("Player"); }
+    void put_bear(Vec3 p) {
+        bear().transform().set_position(p);
+        frames(3);
+    }
+
+    test::Harness g;
+    engine::SdlInput sdl;
+    engine::UiPointer pointer;
+    engine::UiFrame ui;
+    const Vec2 pixels{1280, 720};
+};
+
+const Press k_jump{SDLK_SPACE, SDL_CONTROLLER_BUTTON_A};
+const Press k_crouch{SDLK_DOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN};
+const Press k_up{SDLK_UP, SDL_CONTROLLER_BUTTON_DPAD_UP};
+const Press k_sword{SDLK_q, SDL_CONTROLLER_BUTTON_Y};
+const Press k_strike{SDLK_x, SDL_CONTROLLER_BUTTON_X};
+const Press k_switch{SDLK_e, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER};
+const Press k_medic{SDLK_m, SDL_CONTROLLER_BUTTON_LEFTSHOULDER};
+const Press k_revive{SDLK_r, SDL_CONTROLLER_BUTTON_RIGHTSTICK};
+const Press k_pause{SDLK_ESCAPE, SDL_CONTROLLER_BUTTON_START};
+
+TEST_F(KeyPlay, CrouchSwordStrikeStairsAndPauseAnswerTheirKeyAndPadButton) {
+    for (const Device& d : k_devices) {
+        SCOPED_TRACE(d.name);
+        g.store().write_int("sword", 1);
+        start("LVL_02");
+        auto& control = *bear().get<game::ThirdPersonUserControl>();
+        hold(d, k_crouch);
+        frames(5);
+        EXPECT_TRUE(control.crouch) << "held, it crouches";
+        let_go(d, k_crouch);
+        EXPECT_FALSE(control.crouch);
+
+        tap(d, k_sword);
+        EXPECT_TRUE(bear().get<game::bear_sword>()->sword_inhand);
+        frames(30);
+        EXPECT_TRUE(g.active("Canvas/Sword put"));
+        tap(d, k_strike);
+        EXPECT_TRUE(g.active("Player/Slash"));
+
+        put_bear({-3.0f, 0.0f, 0.0f});
+        tap(d, k_up);
+        EXPECT_FALSE(g.active("Stairs/Bears_stair")) << "no UP shown, no climb";
+        put_bear({2.0f, 0.0f, 0.0f});
+        tap(d, k_up);
+        EXPECT_TRUE(g.active("Stairs/Bears_stair")) << "UP shown: the double climbs";
+
+        tap(d, k_pause);
+        EXPECT_TRUE(g.active("PauseMenu/Panel"));
+        tap(d, k_pause);
+        EXPECT_FALSE(g.active("PauseMenu/Panel"));
+    }
+}
+
+TEST_F(KeyPlay, TheSwitchAnswersOnlyWhereItsButtonShows) {
+    for (const Device& d : k_devices) {
+        SCOPED_TRACE(d.name);
+        start("LVL_04");
+        game::Camera_follow_dumper::gate = 0;
+        tap(d, k_switch);
+        EXPECT_EQ(game::Camera_follow_dumper::gate, 0);
+        put_bear({17.5f, 0.05f, 0.0f});
+        ASSERT_TRUE(g.active("Switch/Canvas/Switch button"));
+        tap(d, k_switch);
+        EXPECT_EQ(game::Camera_follow_dumper::gate, 1);
+    }
+}
+
+TEST_F(KeyPlay, AfterADeathTheMedicAndReviveKeysUseTheirControls) {
+    struct Case {
+        Press press;
+        int kits_after;
+    };
+    for (const Device& d : k_devices)
+        for (const Case c : {Case{k_medic, 0}, Case{k_revive, 1}}) {
+            SCOPED_TRACE(d.name);
+            g.store().write_int("medic", 1);
+            start("LVL_01");
+            tap(d, c.press);
+            EXPECT_EQ(g.store().read_int("medic", -1), 1) << "no control shown while alive";
+            put_bear({35.0f, 0.05f, 0.0f});  // into the fire
+            ASSERT_TRUE(g.active("HUD/Button watch"));
+            const engine::Scene* dead = &g.scene();
+            tap(d, c.press);
+            frames(2);
+            EXPECT_NE(&g.scene(), dead) << "the level was reloaded";
+            EXPECT_EQ(g.store().read_int("medic", -1), c.kits_after);
+            EXPECT_TRUE(g.active("Player"));
+        }
+}
+
+// Four presses give the ground jump and the air jump, no higher than two.
+TEST_F(KeyPlay, FourJumpPressesClimbNoHigherThanTheLegalDoubleJump) {
+    for (const Device& d : k_devices) {
+        SCOPED_TRACE(d.name);
+        auto highest_after = [&](int presses) {
+            start("LVL_01");
+            float top = bear().transform().position().y;
+            for (int i = 0; i < presses; ++i) {
+                tap(d, k_jump);
+                for (int f = 0; f < 12; ++f) {
+                    frame();
+                    top = std::max(top, bear().transform().position().y);
+                }
+            }
+            // Past the top of the highest jump, and back down.
+            for (int f = 0; f < 240; ++f) {
+                frame();
+                top = std::max(top, bear().transform().position().y);
+            }
+            return top;
+        };
+        const float legal = highest_after(2);
+        EXPECT_GT(legal, 3.0f) << "the double jump itself";
+        EXPECT_LE(highest_after(4), legal + 0.01f);
+    }
+}
+
+TEST_F(KeyPlay, DownAndRightHeldFromSixteenCrouchUnderTheCeilingToCheckpointTwo) {
+    const Device& keys = k_devices[0];
+    start("LVL_01");
+    put_bear({16.0f, 0.05f, 0.0f});
+    ASSERT_LT(g.store().read_int("chkpoint", -1), 2);
+    hold(keys, k_crouch);
+    hold(keys, {SDLK_RIGHT, SDL_CONTROLLER_BUTTON_INVALID});
+    for (int i = 0; i < 600 && g.store().read_int("chkpoint", -1) < 2; ++i) frame();
+    EXPECT_EQ(g.store().read_int("chkpoint", -1), 2) << "stopped at x = " << bear().transform().position().x;
+}
+
+TEST_F(KeyPlay, FromAFreshInstallReturnThreeTimesReachesLevelOne) {
+    const Device& keys = k_devices[0];
+    const Press enter{SDLK_RETURN, SDL_CONTROLLER_BUTTON_INVALID};
+    g.load("MENU");
+    frames(2);
+    ASSERT_TRUE(g.active("Consent canvas/Concent"));
+    tap(keys, enter);  // I AGREE
+    EXPECT_FALSE(g.active("Consent canvas/Concent"));
+    EXPECT_EQ(g.scene().name(), "MENU");
+    tap(keys, enter);  // PLAY
+    EXPECT_EQ(g.scene().name(), "LEVEL");
+    tap(keys, enter);  // level 1, the first open one
+    EXPECT_EQ(g.scene().name(), "LVL_01");
+}
+
+TEST_F(KeyPlay, APadWalksTheMenusWithTheStickAndSouth) {
+    const Device& pad = k_devices[1];
+    const Press south = k_jump;
+    g.store().write_int("privacy", 1);
+    g.store().write_int("level_finish", 1);
+    g.load("LEVEL");
+    frames(2);
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 30000;
+    frame({stick});  // right, onto level 2
+    stick.caxis.value = 0;
+    frame({stick});
+    tap(pad, south);
+    EXPECT_EQ(g.scene().name(), "LVL_02");
+}
+
+} // namespace
