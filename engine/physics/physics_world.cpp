@@ -60,6 +60,7 @@ void PhysicsWorld::fixed_step(float dt) {
     im.refresh();
     im.catch_up();
     im.refresh();
+    im.sweep_triggers();
 
     im.world.stepSimulation(dt, 0);
     if (im.filter.over_budget && !im.told_pair_budget) {
