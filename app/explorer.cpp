@@ -20,6 +20,7 @@
 #include "game/state/game_flags.hpp"
 #include "game/state/saved_keys.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -107,6 +108,8 @@ bool moves_the_game_on(Role role) {
 struct Control {
     std::string path;
     Role role;
+    // The virtual button a key or a pad uses it by; empty when none does.
+    std::string action;
 };
 
 // What the player sees after a frame: the controls that answer a touch and
@@ -137,7 +140,9 @@ void look_at(const engine::Object& o, Screen& screen) {
     if (const auto* b = o.get<engine::Button>(); b && b->clickable()) {
         std::string path = o.path();
         const Role role = role_of(path);
-        if (role != Role::ignored) screen.controls.push_back({std::move(path), role});
+        // The jump button is the one control of play the jump key reaches without an action of its own.
+        if (role != Role::ignored)
+            screen.controls.push_back({std::move(path), role, role == Role::jump ? std::string("Jump") : b->action});
     }
     if (const auto* j = o.get<engine::Joystick>(); j && j->active_and_enabled()) screen.joystick = true;
     for (const auto& child : o.children()) look_at(*child, screen);
@@ -167,29 +172,41 @@ bool use_control(engine::Engine& engine, Recorder& recorder, const std::string& 
     return true;
 }
 
-// A player with one thumb on the joystick and one on the buttons (or the
-// jump key): mostly running on towards the finish, jumping often and again in
-// the air, now and then crouching, drawing the sword and striking, using what
-// the level shows where it is used, and reviving after a death.
+// A player with one thumb on the joystick and the other on the buttons, or
+// on the keys (or a pad), or both: mostly running on towards the finish,
+// jumping often and again in the air, now and then crouching, drawing the
+// sword and striking, using what the level shows where it is used, and
+// reviving after a death.
 class RandomPlayer {
 public:
     explicit RandomPlayer(std::uint32_t seed) : m_random(seed) {
-        // Some players jump with the key or the pad, some with the on-screen
-        // button, some with both.
         const int hands = m_random.range(0, 3);
-        m_key_jumps = hands != 1;
-        m_touch_jumps = hands != 0;
+        m_keys = hands != 1;
+        m_touch = hands != 0;
     }
 
     void play(engine::Engine& engine, const Screen& screen, Recorder& recorder) {
         m_steer(engine);
-        m_keys(engine);
-        m_thumb(engine, screen, recorder);
+        m_let_go(engine, recorder);
+        if (const Control* c = m_choose(screen)) m_use(engine, recorder, *c);
     }
 
 private:
+    // A virtual button held down (a key or a pad's button), or a control a finger is on.
+    struct Held {
+        std::string name;
+        bool key;
+        long frames_left;
+    };
+
     bool m_chance(int one_in) { return m_random.range(0, one_in) == 0; }
     long m_frames(int lo, int hi) { return m_random.range(lo, hi + 1); }
+    bool m_holding(const std::string& name) const {
+        return std::any_of(m_held.begin(), m_held.end(), [&](const Held& h) { return h.name == name; });
+    }
+    bool m_finger_busy() const {
+        return std::any_of(m_held.begin(), m_held.end(), [](const Held& h) { return !h.key; });
+    }
 
     void m_steer(engine::Engine& engine) {
         if (m_steer_left-- <= 0) {
@@ -208,31 +225,34 @@ private:
             for (const auto& root : engine.scene()->roots()) push(*root);
     }
 
-    // The jump key (or the pad's south button), held for a few frames; an
-    // air jump follows some of them.
-    void m_keys(engine::Engine& engine) {
-        if (m_key_held > 0 && --m_key_held == 0) engine.input().release_button("Jump");
-        if (m_key_held > 0 || !m_key_jumps) return;
-        const bool air_jump = m_key_air_jump > 0 && --m_key_air_jump == 0;
-        if (!air_jump && !m_chance(100)) return;
-        engine.input().press_button("Jump");
-        m_key_held = m_frames(1, 8);
-        if (!air_jump && m_chance(2)) m_key_air_jump = m_key_held + m_frames(4, 35);
+    // A finger lifted off its control clicks it, as a tap does.
+    void m_let_go(engine::Engine& engine, Recorder& recorder) {
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            if (--it->frames_left > 0) {
+                ++it;
+                continue;
+            }
+            if (it->key) engine.input().release_button(it->name);
+            else if (use_control(engine, recorder, it->name, Use::release))
+                use_control(engine, recorder, it->name, Use::click);
+            it = m_held.erase(it);
+        }
     }
 
-    void m_thumb(engine::Engine& engine, const Screen& screen, Recorder& recorder) {
-        if (m_touch) {
-            if (--m_touch_left > 0) return;
-            const bool on_it = use_control(engine, recorder, *m_touch, Use::release);
-            if (on_it) use_control(engine, recorder, *m_touch, Use::click);
-            m_touch.reset();
-            return;
-        }
-        const Control* pick = m_choose(screen);
-        if (!pick || !use_control(engine, recorder, pick->path, Use::press)) return;
-        m_touch = pick->path;
-        m_touch_left = pick->role == Role::crouch ? m_frames(15, 200) : m_frames(1, 6);
-        if (pick->role == Role::jump && m_chance(2)) m_on_screen_air_jump = m_frames(4, 30);
+    void m_use(engine::Engine& engine, Recorder& recorder, const Control& c) {
+        const bool by_key = m_keys && (!m_touch || m_chance(2));
+        if (!by_key && m_finger_busy()) return;
+        const std::string& name = by_key ? c.action : c.path;
+        if (name.empty() || m_holding(name)) return;
+        if (by_key) engine.input().press_button(name);
+        else if (!use_control(engine, recorder, name, Use::press)) return;
+        const long frames = c.role == Role::crouch ? m_frames(15, 200) : m_frames(1, 8);
+        m_held.push_back({name, by_key, frames});
+        if (c.role == Role::jump && m_air_jump_in <= 0 && m_chance(2)) m_air_jump_in = frames + m_frames(4, 35);
+    }
+
+    const Control* m_pick(const std::vector<const Control*>& controls) {
+        return controls[static_cast<std::size_t>(m_random.range(0, static_cast<int>(controls.size())))];
     }
 
     const Control* m_choose(const Screen& screen) {
@@ -240,37 +260,33 @@ private:
         const auto revive = screen.all(Role::revive);
         const Control* resume = screen.first(Role::resume);
         if (!revive.empty() || resume) {
+            m_air_jump_in = 0;
             if (m_decided < 0) m_decided = m_frames(20, 150);
             if (m_decided-- > 0) return nullptr;
             m_decided = -1;
-            if (!revive.empty()) return revive[static_cast<std::size_t>(m_random.range(0, static_cast<int>(revive.size())))];
+            if (!revive.empty()) return m_pick(revive);
             const Control* restart = screen.first(Role::restart);
             return restart && m_chance(5) ? restart : resume;
         }
-        if (m_on_screen_air_jump > 0 && --m_on_screen_air_jump == 0) return screen.first(Role::jump);
-        const auto level = screen.all(Role::level);
-        if (!level.empty() && m_chance(20))
-            return level[static_cast<std::size_t>(m_random.range(0, static_cast<int>(level.size())))];
+        if (m_air_jump_in > 0 && --m_air_jump_in == 0) return screen.first(Role::jump);
+        if (const auto level = screen.all(Role::level); !level.empty() && m_chance(20)) return m_pick(level);
         if (screen.first(Role::attack) && m_chance(30)) return screen.first(Role::attack);
         if (screen.first(Role::draw_sword) && m_chance(150)) return screen.first(Role::draw_sword);
         if (screen.first(Role::sheathe_sword) && m_chance(900)) return screen.first(Role::sheathe_sword);
         if (m_chance(300)) return screen.first(Role::crouch);
         if (m_chance(3000)) return screen.first(Role::pause);
-        if (m_touch_jumps && m_chance(100)) return screen.first(Role::jump);
+        if (m_chance(50)) return screen.first(Role::jump);
         return nullptr;
     }
 
     engine::Random m_random;
+    bool m_keys = true;
+    bool m_touch = true;
     float m_direction = 0.0f;
     long m_steer_left = 0;
-    long m_key_held = 0;
-    long m_key_air_jump = 0;
-    std::optional<std::string> m_touch;
-    long m_touch_left = 0;
-    long m_on_screen_air_jump = 0;
+    std::vector<Held> m_held;
+    long m_air_jump_in = 0;
     long m_decided = -1;
-    bool m_key_jumps = true;
-    bool m_touch_jumps = true;
 };
 
 // The box a bear must stay in: what the solid colliders and the kill floors
@@ -355,8 +371,10 @@ public:
             return "\"medic\" holds " + std::to_string(kits);
 
         if (screen.first(Role::finish)) count.finished = true;
-        const bool revive_shown = screen.first(Role::revive) != nullptr;
-        m_dead_frames = dead && !revive_shown ? m_dead_frames + 1 : 0;
+        // A death zone reloads the level by itself a second after the fall; a
+        // pause holds that second, and its panel goes on.
+        const bool way_back = screen.first(Role::revive) || screen.first(Role::resume) || screen.first(Role::restart);
+        m_dead_frames = dead && !way_back ? m_dead_frames + 1 : 0;
         if (m_dead_frames > k_grace_frames) return "the bear is dead and no revive control shows";
         bool moving_on = screen.joystick && !dead;
         for (const Control& c : screen.controls) moving_on = moving_on || moves_the_game_on(c.role);

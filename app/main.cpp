@@ -179,6 +179,12 @@ int run(int argc, char** argv) {
     const bool written = !recorder || recorder->close(error);
     if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
     if (replaying || recorder) std::fputs(final_state(engine).c_str(), stdout);
+    engine.store().sync_full();
+    if (const std::size_t unsaved = engine.store().pending_changes(); unsaved > 0) {
+        std::fprintf(stderr, "bearblade: %zu changed keys could not be saved to %s: %s\n", unsaved,
+                     engine.store().file().c_str(), engine.store().save_problem().c_str());
+        return 3;
+    }
     return written ? status : 1;
 }
 

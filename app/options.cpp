@@ -56,7 +56,8 @@ std::string usage_text() {
            "  --no-vsync          do not wait for the display between frames\n"
            "  --help              show this text\n"
            "\n"
-           "Exit status: 0 done, 1 a scene failed to load or an expectation failed, 2 bad arguments or input file.\n";
+           "Exit status: 0 done, 1 a scene failed to load or an expectation failed, 2 bad arguments or input file,\n"
+           "3 saved progress could not be written (the count of unsaved keys and the cause are printed).\n";
 }
 
 bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error) {

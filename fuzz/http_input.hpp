@@ -93,13 +93,13 @@ private:
     std::thread m_thread;
 };
 
-// The download code as the game uses it, with short time limits and no
-// redirects, so no input can send the run to another host.
+// The download code as the game uses it, redirects included, with short time
+// limits. The game's redirect rule keeps every input on the server's own host
+// and port, so no input can send the run anywhere else.
 inline std::unique_ptr<engine::CurlHttpClient> make_fuzz_client() {
     engine::HttpLimits limits;
     limits.connect_timeout_ms = 500;
     limits.total_timeout_ms = 500;
-    limits.max_redirects = 0;
     return std::make_unique<engine::CurlHttpClient>(std::make_unique<engine::SdlImageDecoder>(), limits);
 }
 

@@ -9,6 +9,8 @@ namespace engine {
 
 struct CurlHttpClient::Transfer {
     std::string url;
+    std::string at;  // worker only: the address now fetched, after any redirects
+    long redirects = 0;
     std::atomic<bool> abandoned{false};
     // Set by the worker once `outcome` is written.
     std::atomic<bool> finished{false};
@@ -19,6 +21,10 @@ struct CurlHttpClient::Transfer {
     std::vector<std::uint8_t> body;
     std::size_t max_bytes = 0;
     bool over_limit = false;
+    std::size_t header_bytes = 0;
+    std::size_t max_header_bytes = 0;
+    bool headers_over_limit = false;
+    std::string refused;  // why a redirect was not followed
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -44,7 +50,9 @@ std::shared_ptr<const HttpRequest> CurlHttpClient::get_picture(const std::string
     auto request = std::make_shared<HttpRequest>(url);
     auto transfer = std::make_shared<Transfer>();
     transfer->url = url;
+    transfer->at = url;
     transfer->max_bytes = m_limits.max_bytes;
+    transfer->max_header_bytes = m_limits.max_header_bytes;
     m_pending.push_back({request, transfer});
     {
         std::lock_guard lock(m_mutex);
@@ -89,9 +97,6 @@ void CurlHttpClient::run() {
             CURL* easy = curl_easy_init();
             curl_easy_setopt(easy, CURLOPT_URL, t->url.c_str());
             curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, m_limits.max_redirects);
             curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, m_limits.connect_timeout_ms);
             curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, m_limits.total_timeout_ms);
             curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->max_bytes));
@@ -109,6 +114,18 @@ void CurlHttpClient::run() {
                 return size * count;
             });
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
+            // Many lines; a single line over curl's own bound ends the transfer
+            // inside curl, and finish() tells that apart.
+            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char*, std::size_t size, std::size_t count, void* user) {
+                auto& transfer = *static_cast<Transfer*>(user);
+                transfer.header_bytes += size * count;
+                if (transfer.header_bytes > transfer.max_header_bytes) {
+                    transfer.headers_over_limit = true;
+                    return std::size_t{0};
+                }
+                return size * count;
+            });
+            curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
             curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
             t->easy = easy;
             curl_multi_add_handle(m_multi, easy);
@@ -125,6 +142,7 @@ void CurlHttpClient::run() {
             const auto it = std::find_if(active.begin(), active.end(),
                                          [&](const auto& t) { return t->easy == message->easy_handle; });
             if (it == active.end()) continue;
+            if (follow_redirect(**it, message->data.result)) continue;
             finish(**it, message->data.result);
             end(static_cast<std::size_t>(it - active.begin()));
         }
@@ -133,11 +151,40 @@ void CurlHttpClient::run() {
     for (std::size_t i = active.size(); i-- > 0;) end(i);
 }
 
+bool CurlHttpClient::follow_redirect(Transfer& t, int result) const {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    const char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    if (static_cast<CURLcode>(result) != CURLE_OK || status < 300 || status >= 400 || !location) return false;
+    if (t.redirects >= m_limits.max_redirects) {
+        t.refused = "more than " + std::to_string(m_limits.max_redirects) + " redirects";
+        return false;
+    }
+    const std::string next = location;
+    if (t.refused = redirect_refusal(t.at, next); !t.refused.empty()) return false;
+    ++t.redirects;
+    t.at = next;
+    t.body.clear();
+    t.header_bytes = 0;
+    curl_multi_remove_handle(m_multi, t.easy);
+    curl_easy_setopt(t.easy, CURLOPT_URL, t.at.c_str());
+    curl_multi_add_handle(m_multi, t.easy);
+    return true;
+}
+
 void CurlHttpClient::finish(Transfer& t, int result) const {
     long status = 0;
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     const auto code = static_cast<CURLcode>(result);
-    if (t.over_limit || code == CURLE_FILESIZE_EXCEEDED) {
+    if (!t.refused.empty()) {
+        t.outcome = HttpOutcome::failure(t.refused);
+    } else if (t.headers_over_limit || code == CURLE_OUT_OF_MEMORY) {
+        // This curl reports a header line over its own bound (100 KiB) as out
+        // of memory; a picture download holds nothing else that large.
+        t.outcome = HttpOutcome::failure("response headers over the limit of " +
+                                         std::to_string(t.max_header_bytes) + " bytes");
+    } else if (t.over_limit || code == CURLE_FILESIZE_EXCEEDED) {
         t.outcome = HttpOutcome::failure("response over the limit of " + std::to_string(t.max_bytes) + " bytes");
     } else if (code != CURLE_OK) {
         t.outcome = HttpOutcome::failure(t.error[0] ? t.error : curl_easy_strerror(code));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/net/http_client.hpp"
+#include "engine/net/http_limits.hpp"
 #include "engine/net/image_decoder.hpp"
 
 #include <cstddef>
@@ -14,18 +15,10 @@ typedef void CURLM;
 
 namespace engine {
 
-// What a download may cost. Everything downloaded comes from the network, so
-// every transfer is bounded in time and size.
-struct HttpLimits {
-    long connect_timeout_ms = 5000;
-    long total_timeout_ms = 15000;
-    std::size_t max_bytes = 4 * 1024 * 1024;
-    long max_redirects = 3;
-};
-
 // Picture downloads over libcurl. Transfers and decoding run on one worker
-// thread; only http and https are spoken, redirects included, so an answer
-// can never point the game at a local file.
+// thread; only http and https are spoken, and redirects are followed here, one
+// by one, only where redirect_refusal() allows, so an answer can never point
+// the game at a local file, another host or a local service.
 class CurlHttpClient final : public HttpClient {
 public:
     explicit CurlHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits = {});
@@ -44,6 +37,9 @@ private:
     };
 
     void run();
+    // Starts the transfer again at its redirect, when it got one that may be
+    // followed. False when the transfer is over.
+    bool follow_redirect(Transfer& transfer, int result) const;
     void finish(Transfer& transfer, int result) const;
 
     std::unique_ptr<const ImageDecoder> m_decoder;

@@ -16,7 +16,8 @@ TypeBuilder<T>& describe_collider(TypeBuilder<T>& type) {
     // Named with their types: the members belong to Collider, not to T.
     return type.template field<bool>("is_trigger", &T::is_trigger)
         .template field<Vec3>("center", &T::center)
-        .template field<float>("friction", &T::friction);
+        .template field<float>("friction", &T::friction)
+        .template field<bool>("swept", &T::swept);
 }
 } // namespace
 

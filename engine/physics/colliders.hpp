@@ -28,6 +28,11 @@ public:
     Vec3 center{0.0f};
     // Friction of the surface, 0 (ice) and up; a touching pair uses the product.
     float friction = 0.6f;
+    // For a trigger moved by its object faster than the steps can see: each
+    // step it also meets what its shape crossed on the straight way from where
+    // it stood at the step before, as if it overlapped it in this step. A
+    // trigger that is hidden and shown again starts afresh from where it is.
+    bool swept = false;
 
     Shape shape() const { return m_shape; }
     void set_trigger(bool trigger);

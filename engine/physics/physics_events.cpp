@@ -16,7 +16,47 @@ constexpr float k_touch_distance = 0.01f;
 
 bool alive(const Object& o) { return !o.destroyed() && o.active_in_hierarchy(); }
 
+// Every shape a swept trigger's cast meets, under the same filters as its
+// overlaps: the groups that meet it, and never the body that carries it.
+struct CrossedShapes final : btCollisionWorld::ConvexResultCallback {
+    CrossedShapes(const btCollisionObject& self, unsigned self_id, std::vector<std::uint64_t>& out)
+        : m_self(self), m_self_id(self_id), m_out(out) {
+        m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
+        m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
+    }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ConvexResultCallback::needsCollision(proxy)) return false;
+        const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const int carrier = m_self.getUserIndex2();
+        return other != &m_self && (carrier == 0 || carrier != other->getUserIndex2());
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        m_out.push_back(pair_key(m_self_id, static_cast<unsigned>(r.m_hitCollisionObject->getUserIndex())));
+        // Not the closest only: every shape on the way counts.
+        return m_closestHitFraction;
+    }
+
+private:
+    const btCollisionObject& m_self;
+    unsigned m_self_id;
+    std::vector<std::uint64_t>& m_out;
+};
+
 } // namespace
+
+void PhysicsWorld::Impl::sweep_triggers() {
+    crossed.clear();
+    for (const auto& entry : entries) {
+        Entry& e = *entry;
+        if (!e.trigger() || !e.collider->swept || !e.object || !e.shape || !e.shape->isConvex()) continue;
+        const btTransform now = e.object->getWorldTransform();
+        if (e.swept_from && (now.getOrigin() - e.swept_from->getOrigin()).length2() > btScalar(1e-12)) {
+            CrossedShapes shapes(*e.object, e.id, crossed);
+            world.convexSweepTest(static_cast<const btConvexShape*>(e.shape.get()), *e.swept_from, now, shapes, 0);
+        }
+        e.swept_from = now;
+    }
+}
 
 std::vector<PhysicsWorld::Impl::Heard> PhysicsWorld::Impl::heard(const std::vector<std::uint64_t>& pairs) const {
     std::vector<Heard> out;
@@ -44,6 +84,8 @@ void PhysicsWorld::Impl::collect(std::vector<std::uint64_t>& now_overlapping, st
             now_touching.push_back(pair_key(a->id, b->id));
         }
     }
+    for (std::uint64_t k : crossed)
+        if (find(key_low(k)) && find(key_high(k))) now_overlapping.push_back(k);
     for (auto* list : {&now_overlapping, &now_touching}) {
         std::sort(list->begin(), list->end());
         list->erase(std::unique(list->begin(), list->end()), list->end());

@@ -55,6 +55,7 @@ void PhysicsWorld::fixed_step(float dt) {
     im.refresh();
     im.catch_up();
     im.refresh();
+    im.sweep_triggers();
 
     im.world.stepSimulation(dt, 0);
     im.rebalance_when_settled();

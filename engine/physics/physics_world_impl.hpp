@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -95,6 +96,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         physics_detail::BodyParams body_params;
         Vec3 offset{0.0f};  // scaled center, in the object's frame
         unsigned long long revision = ~0ull;
+        // A swept trigger's pose at the last step, once it has one.
+        std::optional<btTransform> swept_from;
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btCollisionObject> object;
 
@@ -146,6 +149,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     unsigned next_id = 1;
     std::vector<std::uint64_t> overlaps;
     std::vector<std::uint64_t> touches;
+    // The pairs that swept triggers crossed on their way this step.
+    std::vector<std::uint64_t> crossed;
     // Ids of the dynamic bodies asleep after the last step.
     std::vector<unsigned> sleeping;
     // Bullet's broad phase grows its trees one insertion at a time and barely
@@ -248,6 +253,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         }
     }
 
+    // What each swept trigger crossed since the last step, into `crossed`.
+    void sweep_triggers();
     // Sorted, for the pairs of live entries among `pairs`.
     std::vector<Heard> heard(const std::vector<std::uint64_t>& pairs) const;
     void collect(std::vector<std::uint64_t>& now_overlapping, std::vector<std::uint64_t>& now_touching) const;

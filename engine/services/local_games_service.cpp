@@ -140,17 +140,45 @@ void LocalGamesService::load() {
     while (scores.row()) m_scores[scores.text(0)].push_back({scores.integer(1), scores.text(2)});
 }
 
+namespace {
+
+// A write that failed because of the medium or another program, not the
+// report itself: it may well go through later.
+bool worth_retrying(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void LocalGamesService::run_writer() {
+    std::unique_lock lock(m_mutex);
     for (;;) {
-        std::unique_lock lock(m_mutex);
+        if (!m_retry_error.empty() && !m_stopping) m_wake.wait_for(lock, k_retry_after, [this] { return m_stopping; });
         m_wake.wait(lock, [this] { return m_stopping || !m_to_write.empty(); });
         if (m_to_write.empty()) return;
         Write w = std::move(m_to_write.front());
         m_to_write.pop_front();
         lock.unlock();
         w.ok = w.apply(m_db);
+        const int rc = sqlite3_errcode(m_db);
         if (!w.ok) w.error = sqlite3_errmsg(m_db);
         lock.lock();
+        // Kept at the head of the line and tried again a little later; once
+        // the service closes, each gets one last try.
+        if (!w.ok && worth_retrying(rc) && !m_stopping) {
+            m_retry_error = w.error;
+            m_to_write.push_front(std::move(w));
+            continue;
+        }
+        m_retry_error.clear();
         m_written.push_back(std::move(w));
     }
 }
@@ -158,6 +186,11 @@ void LocalGamesService::run_writer() {
 void LocalGamesService::write(ReportDone done, std::function<bool(sqlite3*)> apply) {
     {
         std::lock_guard lock(m_mutex);
+        // Bounded: while the file refuses every write, the oldest reports make way.
+        if (m_to_write.size() >= static_cast<std::size_t>(k_kept_unwritten)) {
+            m_to_write.pop_front();
+            ++m_dropped;
+        }
         m_to_write.push_back({scene_serial(), std::move(done), std::move(apply), false, {}});
     }
     m_wake.notify_one();
@@ -165,10 +198,25 @@ void LocalGamesService::write(ReportDone done, std::function<bool(sqlite3*)> app
 
 void LocalGamesService::collect_answers() {
     std::vector<Write> written;
+    std::string retry_error;
+    int dropped = 0;
     {
         std::lock_guard lock(m_mutex);
         written.swap(m_written);
+        retry_error = m_retry_error;
+        std::swap(dropped, m_dropped);
     }
+    if (!retry_error.empty() && !m_retrying) {
+        m_log.warning("Games service: cannot write to " + m_file.string() + " for now (" + retry_error +
+                      "); its reports are kept and tried again");
+        m_retrying = true;
+    } else if (retry_error.empty() && m_retrying && !written.empty()) {
+        m_log.message("Games service: wrote the kept reports to " + m_file.string());
+        m_retrying = false;
+    }
+    if (dropped > 0)
+        m_log.warning("Games service: " + m_file.string() + " has refused writes for so long that " +
+                      std::to_string(dropped) + " of the oldest kept reports were dropped");
     for (auto& w : written) {
         if (!w.ok && !m_write_failed) {
             m_log.warning("Games service: " + m_file.string() + " refused a report: " + w.error);

@@ -35,6 +35,11 @@ public:
 
     // Best scores kept per leaderboard; lower ones make way.
     static constexpr int k_kept_scores = 100;
+    // Reports kept in memory while the file refuses them (locked by another
+    // program, a full disk), tried again every k_retry_after; past this many
+    // the oldest make way.
+    static constexpr int k_kept_unwritten = 64;
+    static constexpr std::chrono::milliseconds k_retry_after{500};
 
     LocalGamesService(Log& log, std::filesystem::path data_dir, Clock clock = std::chrono::system_clock::now);
     LocalGamesService(const LocalGamesService&) = delete;
@@ -86,11 +91,14 @@ private:
     std::map<std::string, double> m_progress;
     std::map<std::string, std::vector<Score>> m_scores;
     bool m_write_failed = false;
+    bool m_retrying = false;  // main thread: the wait for the file has been logged
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Write> m_to_write;
     std::vector<Write> m_written;
+    std::string m_retry_error;  // why the write at the head of m_to_write waits for another try
+    int m_dropped = 0;          // kept reports dropped for the bound since the last frame
     bool m_stopping = false;
     std::thread m_writer;
 };

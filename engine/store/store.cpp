@@ -27,9 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* k_file_name = "progress.db";
-// Held while a store is open: two games on one folder would each keep their
-// own copy of the values in memory and overwrite each other's progress.
-constexpr const char* k_lock_name = "progress.lock";
 // Files that belong to a database file and move with it when it is set aside.
 constexpr const char* k_companions[] = {"-wal", "-shm", "-journal"};
 // How long open may wait for another process's lock, and then each flush: the
@@ -80,6 +77,54 @@ std::string sqlite_reason(sqlite3* db, int rc) {
         if (msg && text != msg) text = std::string(msg) + " (" + text + ")";
     }
     return text;
+}
+
+// A system error that the player can act on, in words; null for the rest.
+const char* system_error_in_words(int err) {
+    switch (err) {
+    case ENOSPC:
+        return "the disk is full";
+    case EDQUOT:
+        return "this user's disk quota is used up";
+    case EFBIG:
+        return "the file has reached the size limit for this user";
+    case EROFS:
+        return "the disk is read-only";
+    case EIO:
+        return "the disk failed to read or write";
+    default:
+        return nullptr;
+    }
+}
+
+// The cause of a failed read or write as the player would put it, from the
+// result and the system's own error where SQLite kept one.
+std::string cause_in_words(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another program is using the saved progress";
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return "the saved progress may not be written";
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (const char* words = system_error_in_words(db ? sqlite3_system_errno(db) : 0)) return words;
+        break;
+    default:
+        break;
+    }
+    return sqlite3_errstr(rc);
+}
+
+// The cause in words, then SQLite's own account when it says more.
+std::string describe(sqlite3* db, int rc) {
+    const std::string cause = cause_in_words(db, rc);
+    const std::string reason = sqlite_reason(db, rc);
+    return cause == reason ? cause : cause + " (" + reason + ")";
 }
 
 // Whether SQLite opened the file and found it damaged (so it is set aside and
@@ -203,6 +248,34 @@ fs::path move_aside(const fs::path& file, std::string& why) {
     return target;
 }
 
+// Two games on one folder would each keep their own copy of the values in
+// memory and overwrite each other's progress, so the store file itself is
+// locked while a store has it open: a lock that no file beside it stands for,
+// so nothing can be deleted to get round it. Returns the descriptor holding
+// the lock, or -1 with the reason in `why`.
+int lock_store_file(const fs::path& file, const fs::path& dir, std::string& why) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        const char* words = system_error_in_words(err);
+        why = err == EISDIR ? "the saved progress store " + quoted(file) +
+                                  " is a folder, not a file; nothing was moved or changed: move that folder out of "
+                                  "the way, then start the game again"
+              : words       ? "cannot create the saved progress store " + quoted(file) + ": " + words
+                            : "cannot open the saved progress store " + quoted(file) + ": " + std::strerror(err) +
+                            k_fix_rights;
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    const int err = errno;
+    ::close(fd);
+    why = err == EWOULDBLOCK ? "another copy of the game is already using the data folder " + quoted(dir) +
+                                   "; nothing was moved or changed: close the other copy, or give this one its own "
+                                   "folder with --data-dir"
+                             : "cannot lock " + quoted(file) + ": " + std::strerror(err);
+    return -1;
+}
+
 } // namespace
 
 // Builds a Store from a database path; a friend so it can fill the private parts.
@@ -216,7 +289,7 @@ struct StoreOpener {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(on_disk ? path.c_str() : ":memory:", &db, flags, nullptr);
         auto fail = [&](int code, std::string what) {
-            why = std::move(what) + ": " + sqlite_reason(db, code) + what_to_do(code);
+            why = std::move(what) + ": " + describe(db, code) + what_to_do(code);
             sqlite3_close(db);
             return file_is_unusable(code) ? Outcome::Unusable : Outcome::Failed;
         };
@@ -259,7 +332,7 @@ struct StoreOpener {
         // From here the Store owns db; failures close it through the destructor
         // path below (statements finalized first).
         auto give_up = [&](int code, std::string what) {
-            why = std::move(what) + ": " + sqlite_reason(db, code) + what_to_do(code);
+            why = std::move(what) + ": " + describe(db, code) + what_to_do(code);
             store->finalize_statements();
             store->m_dirty.clear();
             sqlite3_close(store->m_db);
@@ -358,19 +431,8 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
             return refuse("the saved progress store " + quoted(part) + " cannot be read and written by this user (" +
                           std::strerror(errno) + ")" + k_fix_rights);
     }
-    const fs::path lock = dir / k_lock_name;
-    const int lock_fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lock_fd < 0)
-        return refuse("cannot create the lock file " + quoted(lock) + ": " + std::strerror(errno) + k_fix_rights);
-    if (::flock(lock_fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        ::close(lock_fd);
-        if (err == EWOULDBLOCK)
-            return refuse("another copy of the game is already using the data folder " + quoted(dir) +
-                          "; nothing was moved or changed: close the other copy, or give this one its own folder "
-                          "with --data-dir");
-        return refuse("cannot lock " + quoted(lock) + ": " + std::strerror(err));
-    }
+    int lock_fd = -1;
+    if (std::string why; (lock_fd = lock_store_file(file, dir, why)) < 0) return refuse(why);
     auto refuse_unlocked = [&](std::string reason) {
         ::close(lock_fd);
         return refuse(std::move(reason));
@@ -399,6 +461,9 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
                                ") and could not be moved aside: " + move_why);
     log.warning("store: the saved progress store " + quoted(file) + " could not be used (" + why + "); moved it to " +
                 quoted(aside) + " and started a fresh store in " + quoted(file));
+    // The lock went aside with the old file: the fresh one takes its own.
+    ::close(lock_fd);
+    if ((lock_fd = lock_store_file(file, dir, why)) < 0) return refuse(why);
 
     std::string fresh_why;
     if (StoreOpener::attempt(file, log, store, fresh_why) != StoreOpener::Outcome::Ok)
@@ -518,14 +583,15 @@ void Store::remove(std::string_view key) {
     mark_dirty(key);
 }
 
-bool Store::commit_pending(std::string& why) {
+bool Store::commit_pending(std::string& why, std::string& cause) {
     if (!m_db) {
-        why = "no database";
+        why = cause = "the store has no database";
         return false;
     }
     int rc = step_once(m_begin);
     if (rc != SQLITE_DONE) {
-        why = sqlite_reason(m_db, rc);
+        why = describe(m_db, rc);
+        cause = cause_in_words(m_db, rc);
         return false;
     }
     for (const std::string& key : m_dirty) {
@@ -555,7 +621,8 @@ bool Store::commit_pending(std::string& why) {
     }
     if (rc == SQLITE_DONE) rc = step_once(m_commit);
     if (rc == SQLITE_DONE) return true;
-    why = sqlite_reason(m_db, rc);
+    why = describe(m_db, rc);
+    cause = cause_in_words(m_db, rc);
     if (!sqlite3_get_autocommit(m_db)) step_once(m_rollback);
     return false;
 }
@@ -563,8 +630,9 @@ bool Store::commit_pending(std::string& why) {
 void Store::flush() {
     if (m_dirty.empty()) return;
     std::string why;
-    if (commit_pending(why)) {
+    if (commit_pending(why, m_save_problem)) {
         m_dirty.clear();
+        m_save_problem.clear();
         if (m_wal_frames >= k_log_pages_cap) {
             m_log.message("store: the log of " + quoted(m_file) + " reached " + std::to_string(m_wal_frames) +
                           " pages within one scene; copied it into the file at once");

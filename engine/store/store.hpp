@@ -46,7 +46,7 @@ public:
     // Returns nullptr, with the reason and what to do in *error, when the file
     // or its folder may not be read and written by this user, when another
     // process has it locked (a second game on the same folder is refused
-    // outright, by a lock file beside it), or when the medium fails (disk full, I/O errors);
+    // outright, by a lock on the file itself), or when the medium fails (disk full, I/O errors);
     // in those cases nothing is moved or changed.
     static std::unique_ptr<Store> open(const std::filesystem::path& dir, Log& log, std::string* error = nullptr);
     // An in-memory store for tests that need no file (same behaviour, nothing kept).
@@ -84,6 +84,9 @@ public:
 
     // Number of keys with changes not yet committed (0 after a good flush).
     std::size_t pending_changes() const { return m_dirty.size(); }
+    // While flushes fail, why, in words a player can act on ("the disk is
+    // full"); empty once a flush succeeds again.
+    const std::string& save_problem() const { return m_save_problem; }
     // Number of keys currently held.
     std::size_t size() const { return m_values.size(); }
     // Every key held with its value, in key order.
@@ -103,7 +106,8 @@ private:
     template <class T>
     void put(std::string_view key, T&& value);
     void mark_dirty(std::string_view key);
-    bool commit_pending(std::string& why);
+    // False with SQLite's account in `why` and the player's in `cause`.
+    bool commit_pending(std::string& why, std::string& cause);
     void finalize_statements();
     void checkpoint();
     static int on_wal_commit(void* store, sqlite3* db, const char* schema, int frames);
@@ -121,8 +125,9 @@ private:
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
+    std::string m_save_problem; // the last failed flush's cause in words; empty after a good one
     int m_wal_frames = 0;     // pages that flushes have added to the log since it last started over
-    int m_lock_fd = -1;       // the data folder's lock, held until the store closes
+    int m_lock_fd = -1;       // holds the store file's lock until the store closes
 };
 
 // Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade

@@ -8,6 +8,8 @@
 #include "engine/render/texture_cache.hpp"
 #include "engine/render/ui_renderer.hpp"
 #include "engine/services/platform_services.hpp"
+#include "engine/store/store.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 
@@ -37,6 +39,7 @@ GameWindow::GameWindow(Engine& engine, WindowSettings settings) : m_engine(engin
 
 GameWindow::~GameWindow() {
     m_counter.reset();
+    m_notice.reset();
     if (m_window) {
         m_resized = false;
         remember_size();
@@ -113,6 +116,7 @@ bool GameWindow::open(std::string& error) {
     }
 
     build_frame_counter();
+    build_save_notice();
     m_last_tick = SDL_GetPerformanceCounter();
     return true;
 }
@@ -149,6 +153,38 @@ void GameWindow::draw_frame_counter() {
                   1000.0f * total / static_cast<float>(m_recent_frames.size()), 1000.0f * slowest);
     m_counter_text->text = figures;
     m_ui_renderer->draw(layout_ui(*m_counter, Vec2(pixel_size())), m_pointer);
+}
+
+void GameWindow::build_save_notice() {
+    m_notice = std::make_unique<Scene>(m_engine, "Save notice");
+    Object& root = m_notice->create_object("Canvas");
+    root.add<Canvas>();
+    Object& panel = m_notice->create_object("Notice", &root);
+    auto& rect = panel.add<UiRect>();
+    rect.anchor_min = rect.anchor_max = rect.pivot = Vec2(0.5f, 1.0f);
+    // Top centre, between the corners where HUDs and menus keep their controls.
+    rect.position = Vec2(0.0f, -14.0f);
+    rect.size = Vec2(640.0f, 40.0f);
+    panel.add<Image>().color = Vec4(0.55f, 0.08f, 0.05f, 1.0f);
+    Object& label = m_notice->create_object("Text", &panel);
+    auto& text_rect = label.add<UiRect>();
+    text_rect.anchor_min = Vec2(0.0f);
+    text_rect.anchor_max = Vec2(1.0f);
+    m_notice_text = &label.add<Text>();
+    m_notice_text->font_size = 22.0f;
+    m_notice_text->color = Vec4(1.0f);
+}
+
+std::string GameWindow::save_notice_text() const {
+    const std::string& problem = m_engine.has_store() ? m_engine.store().save_problem() : std::string();
+    return problem.empty() ? std::string() : "Progress cannot be saved: " + problem;
+}
+
+void GameWindow::draw_save_notice() {
+    const std::string text = save_notice_text();
+    if (text.empty() || !m_notice) return;
+    m_notice_text->text = text;
+    m_ui_renderer->draw(layout_ui(*m_notice, Vec2(pixel_size())), m_pointer);
 }
 
 glm::ivec2 GameWindow::pixel_size() const {
@@ -287,6 +323,7 @@ void GameWindow::render() {
     if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, Vec2(size));
     else m_ui = UiFrame{Vec2(size), {}, {}};
     m_ui_renderer->draw(m_ui, m_pointer);
+    draw_save_notice();
     draw_frame_counter();
     if (m_f12) save_f12_screenshot();
 }
@@ -338,6 +375,38 @@ bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string&
 void GameWindow::present() {
     SDL_GL_SwapWindow(m_window);
     ++m_frames_shown;
+    pace();
+}
+
+int GameWindow::frame_cap() const {
+    // Repeatable runs go as fast as they can: their time is not the clock's.
+    if (m_settings.fixed_frame_time) return -1;
+    const int rate = m_engine.settings().frame_cap_rate();
+    if (rate != 0) return rate;
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+}
+
+void GameWindow::pace() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    const int rate = frame_cap();
+    if (rate <= 0) {
+        m_last_present = now;
+        return;
+    }
+    const std::uint64_t period = frequency / static_cast<std::uint64_t>(rate);
+    const std::uint64_t due = m_last_present + period;
+    // Whole milliseconds of sleep, never a spin: a frame may come a little
+    // early, and the next is due a period after this one was.
+    while (now < due) {
+        const std::uint64_t ms = (due - now) * 1000 / frequency;
+        if (ms == 0) break;
+        SDL_Delay(static_cast<Uint32>(ms));
+        now = SDL_GetPerformanceCounter();
+    }
+    // A frame that ran long starts the count again instead of rushing the next ones.
+    m_last_present = now > due + period ? now : due;
 }
 
 } // namespace engine

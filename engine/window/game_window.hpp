@@ -79,6 +79,9 @@ public:
     glm::ivec2 pixel_size() const;
     // The frame-time counter's text as last drawn ("" while it is off).
     std::string frame_counter_text() const;
+    // The notice over every scene, HUD and menus alike, while saved progress
+    // cannot be written ("" while saving works).
+    std::string save_notice_text() const;
     // The user interface as laid out for the last input or render.
     const UiFrame& ui() const { return m_ui; }
     // A point in window pixels (y up) in SDL's window coordinates (y down).
@@ -96,6 +99,12 @@ private:
     // The frame-time counter, drawn over everything when the player asks for it.
     void build_frame_counter();
     void draw_frame_counter();
+    void build_save_notice();
+    void draw_save_notice();
+    // Frames a second the player allows (the display's own by default), or -1.
+    int frame_cap() const;
+    // Waits out what is left of this frame's share of a second under the cap.
+    void pace();
 
     Engine& m_engine;
     WindowSettings m_settings;
@@ -124,11 +133,15 @@ private:
     // A scene of its own, so the counter shows over every scene and is in none.
     std::unique_ptr<Scene> m_counter;
     Text* m_counter_text = nullptr;
+    // The same for the notice that progress cannot be saved.
+    std::unique_ptr<Scene> m_notice;
+    Text* m_notice_text = nullptr;
     // Frame times of the last half second, in seconds, for the counter's figures.
     std::vector<float> m_recent_frames;
     float m_recent_seconds = 0.0f;
     long m_frames_shown = 0;
     std::uint64_t m_last_tick = 0;
+    std::uint64_t m_last_present = 0;
 };
 
 } // namespace engine

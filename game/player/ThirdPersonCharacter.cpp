@@ -78,6 +78,7 @@ void ThirdPersonCharacter::m_ground_check() {
     if (m_world->raycast(transform().position() + engine::k_up * 0.1f, -engine::k_up, m_GroundCheckDistance, hit)) {
         m_GroundNormal = hit.normal;
         m_IsGrounded = true;
+        m_air_jumped = false;
     }
     // A miss leaves the character grounded: only a jump ends that, so a
     // ledge walked off still counts as ground.
@@ -104,8 +105,8 @@ void ThirdPersonCharacter::m_air_move(bool jump) {
     const Vec3 g = m_world->gravity();
     m_Rigidbody->add_force(g * m_GravityMultiplier - g, engine::ForceMode::Force);
     m_GroundCheckDistance = m_Rigidbody->velocity().y < 0.0f ? m_OrigGroundCheckDistance : 0.2f;
-    if (!jump) return;
-    // The salto: no condition but the request; lompat's counter limits those.
+    if (!jump || m_air_jumped) return;
+    m_air_jumped = true;
     m_Animator->set_trigger("salto");
     const Vec3 v = m_Rigidbody->velocity();
     const float t = kanan ? 3.0f : -3.0f;

@@ -65,6 +65,9 @@ private:
     engine::PhysicsWorld* m_world = nullptr;
 
     bool m_IsGrounded = false;
+    // One salto a flight: the jump counter starts over three seconds after a
+    // press, and a salto stays up longer than that.
+    bool m_air_jumped = false;
     float m_OrigGroundCheckDistance = 0.0f;
     float m_TurnAmount = 0.0f;
     float m_ForwardAmount = 0.0f;

@@ -90,6 +90,29 @@ TEST(TwoGames, ASecondGameOnOneFolderIsRefusedAndTheFirstLosesNothing) {
     fs::remove_all(dir);
 }
 
+// The lock is held on the store file itself: deleting whatever else sits in the
+// folder lets no second game in.
+TEST(TwoGames, DeletingWhatSitsBesideTheStoreLetsNoSecondGameIn) {
+    const fs::path dir = test::make_temp_dir("two-games");
+    FirstGame first(dir);
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (!entry.path().filename().string().starts_with("progress.db")) fs::remove_all(entry.path());
+    fs::remove_all(dir / "progress.lock");
+
+    engine::Log log;
+    std::string error;
+    EXPECT_EQ(engine::Store::open(dir, log, &error), nullptr);
+    EXPECT_NE(error.find("another copy of the game is already using the data folder"), std::string::npos) << error;
+
+    const int status = first.finish();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    auto store = engine::Store::open(dir, log, &error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->read_int("coins"), 800);
+    store.reset();
+    fs::remove_all(dir);
+}
+
 // The lock goes with the process that held it, however it ended.
 TEST(TwoGames, AKilledGameLeavesTheFolderFreeForTheNext) {
     const fs::path dir = test::make_temp_dir("two-games");

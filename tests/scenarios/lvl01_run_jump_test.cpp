@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 namespace {
@@ -52,6 +53,23 @@ TEST(LevelOne, CrouchControlTakesTheBearUnderTheLowCeiling) {
     h.frames(10);
     EXPECT_FLOAT_EQ(capsule.height, 1.8f);
     EXPECT_TRUE(anim.current_state_is("Grounded"));
+}
+
+// The jump counter starts over three seconds after a press, while a salto
+// still flies: taps kept up through the flight give no second salto.
+TEST(LevelOne, TappingJumpThroughOneFlightGivesOneSalto) {
+    test::Harness h;
+    h.load("LVL_01");
+    h.frames(20);
+    engine::Object& bear = h.object("Player");
+    float highest = 0.0f;
+    for (int frame = 0; frame < 420; ++frame) {
+        if (frame % 12 == 0) ASSERT_TRUE(h.click("Canvas/Jump"));
+        h.frames(1);
+        highest = std::max(highest, bear.transform().position().y);
+    }
+    EXPECT_GT(highest, 25.0f) << "a ground jump and a salto";
+    EXPECT_LT(highest, 32.0f) << "more saltos in the same flight";
 }
 
 } // namespace

@@ -89,6 +89,7 @@ void HttpServer::serve(int client) {
     const auto start = request.find(' ');
     const auto end = request.find(' ', start + 1);
     const std::string path = start == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+    if (!request.empty()) ++m_requests;
     Reply reply;
     {
         std::lock_guard lock(m_mutex);

@@ -35,6 +35,8 @@ public:
     std::string url(const std::string& path) const;
     // Body bytes sent by streamed replies so far.
     std::size_t streamed() const { return m_streamed; }
+    // Requests it has been sent so far.
+    std::size_t requests() const { return m_requests; }
 
 private:
     void accept_loop();
@@ -44,6 +46,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<std::size_t> m_streamed{0};
+    std::atomic<std::size_t> m_requests{0};
     std::mutex m_mutex;
     std::map<std::string, Reply> m_replies;
     std::vector<std::thread> m_connections;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -38,6 +39,10 @@ int shim_close(sqlite3_file* f) {
 }
 int shim_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return real_of(f)->pMethods->xRead(real_of(f), out, n, at); }
 int shim_write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
+    if (as_cut(f)->owner->disk_full()) {
+        errno = ENOSPC;
+        return SQLITE_FULL;
+    }
     if (!as_cut(f)->owner->take_operation()) return SQLITE_IOERR_WRITE;
     return real_of(f)->pMethods->xWrite(real_of(f), in, n, at);
 }

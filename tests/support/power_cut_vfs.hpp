@@ -18,6 +18,9 @@ namespace test {
 // every later one fails with an I/O error, as on a machine that has stopped.
 // restore_durable() then puts every file back to what its last sync left, the
 // most a real disk may keep; a delete counts as durable at once.
+// It can also stand for a disk that fills up: while set_disk_full(true), every
+// write fails as a full disk's does (SQLITE_FULL, errno ENOSPC) and nothing
+// else is touched.
 class PowerCutVfs {
 public:
     explicit PowerCutVfs(long cut_after);
@@ -26,6 +29,8 @@ public:
     PowerCutVfs& operator=(const PowerCutVfs&) = delete;
 
     bool cut() const { return m_cut; }
+    void set_disk_full(bool full) { m_disk_full = full; }
+    bool disk_full() const { return m_disk_full; }
     // Writes, truncations and syncs seen so far, the one that cut included.
     long operations() const { return m_operations; }
     void restore_durable() const;
@@ -43,6 +48,7 @@ private:
     long m_cut_after;
     long m_operations = 0;
     bool m_cut = false;
+    bool m_disk_full = false;
     std::map<std::string, std::optional<std::string>> m_durable; // absent: no file
 };
 

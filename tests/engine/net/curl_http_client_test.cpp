@@ -1,4 +1,5 @@
 #include "engine/net/curl_http_client.hpp"
+#include "engine/net/http_limits.hpp"
 
 #include "engine/core/script.hpp"
 #include "engine/net/sdl_image_decoder.hpp"
@@ -58,6 +59,10 @@ TEST_F(CurlHttpClientTest, EveryBadAnswerFailsTheDownload) {
     server.on("/to-file", {302, "Location: file:///etc/passwd\r\n", {}});
     server.on("/to-ftp", {302, "Location: " + server.url("/x.jpg").replace(0, 4, "ftp") + "\r\n", {}});
     server.on("/loop", {302, "Location: /loop\r\n", {}});
+    server.on("/huge-header", {200, "X-Huge: " + std::string(1024 * 1024, 'h') + "\r\n", "x"});
+    std::string many;
+    for (int i = 0; i < 100; ++i) many += "X-Line-" + std::to_string(i) + ": " + std::string(1000, 'm') + "\r\n";
+    server.on("/many-headers", {200, many, "x"});
     const struct {
         const char* path;
         int status;
@@ -67,9 +72,11 @@ TEST_F(CurlHttpClientTest, EveryBadAnswerFailsTheDownload) {
         {"/500", 500, "HTTP status 500"},
         {"/text", 0, "not a PNG or JPEG picture"},
         {"/giant.jpg", 0, "picture of 60000 x 60000 is over the limit"},
-        {"/to-file", 0, "Protocol \"file\" not supported"},
-        {"/to-ftp", 0, "Protocol \"ftp\" not supported"},
-        {"/loop", 0, "Maximum (3) redirects followed"},
+        {"/to-file", 0, "a redirect to \"file:///etc/passwd\", which is not an http or https address"},
+        {"/to-ftp", 0, "which is not an http or https address"},
+        {"/loop", 0, "more than 3 redirects"},
+        {"/huge-header", 0, "response headers over the limit of 65536 bytes"},
+        {"/many-headers", 0, "response headers over the limit of 65536 bytes"},
     };
     for (const auto& c : cases) {
         const auto outcome = download(c.path);
@@ -77,6 +84,50 @@ TEST_F(CurlHttpClientTest, EveryBadAnswerFailsTheDownload) {
         EXPECT_EQ(outcome.status, c.status) << c.path;
         EXPECT_NE(outcome.error.find(c.error), std::string::npos) << c.path << ": " << outcome.error;
     }
+}
+
+// An answer may move a download only on its own host and port, or up from
+// http to https; never elsewhere, down to http, or with a user and password.
+TEST(RedirectRule, OnlyTheSameHostAndPortOrAnUpgradeToHttps) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* refusal;  // empty: followed
+    } cases[] = {
+        {"http://site.example/a.jpg", "http://site.example/b.jpg", ""},
+        {"http://site.example/a.jpg", "https://site.example/b.jpg", ""},
+        {"http://SITE.example:80/a.jpg", "https://site.EXAMPLE:443/b.jpg", ""},
+        {"http://127.0.0.1:8080/a.jpg", "http://127.0.0.1:8080/b.jpg", ""},
+        {"http://127.0.0.1:8080/a.jpg", "https://127.0.0.1:8080/b.jpg", ""},
+        {"http://127.0.0.1:8080/a.jpg", "http://127.0.0.1:6379/", "a redirect to another port (6379) of 127.0.0.1"},
+        {"http://site.example/a.jpg", "http://site.example:8000/", "a redirect to another port (8000)"},
+        {"http://site.example/a.jpg", "http://localhost/admin", "a redirect to another host (localhost)"},
+        {"http://site.example/a.jpg", "http://127.0.0.1/", "a redirect to another host (127.0.0.1)"},
+        {"http://site.example/a.jpg", "http://[::1]/", "a redirect to another host ([::1])"},
+        {"http://site.example/a.jpg", "http://site.example.evil/", "a redirect to another host"},
+        {"http://site.example/a.jpg", "http://user:secret@site.example/b.jpg", "with a user name or password"},
+        {"http://site.example/a.jpg", "http://evil@site.example/b.jpg", "with a user name or password"},
+        {"https://site.example/a.jpg", "http://site.example/b.jpg", "a redirect from https down to http"},
+        {"http://site.example/a.jpg", "file:///etc/passwd", "which is not an http or https address"},
+        {"http://site.example/a.jpg", "http://site.example:99999/", "which is not an http or https address"},
+    };
+    for (const auto& c : cases) {
+        const std::string refusal = engine::redirect_refusal(c.from, c.to);
+        if (*c.refusal == '\0') EXPECT_EQ(refusal, "") << c.from << " -> " << c.to;
+        else EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.from << " -> " << c.to << ": " << refusal;
+    }
+}
+
+// The rule in a real download: a redirect to a local service on another port
+// fails the download, and that service is never asked.
+TEST_F(CurlHttpClientTest, ARedirectToAnotherPortIsRefusedUnasked) {
+    test::HttpServer local_service;
+    local_service.on("/secret.png", {200, {}, test::picture_file(4, 4, test::PictureFormat::Png)});
+    server.on("/moved-away", {302, "Location: " + local_service.url("/secret.png") + "\r\n", {}});
+    const auto outcome = download("/moved-away");
+    EXPECT_EQ(outcome.picture, nullptr);
+    EXPECT_NE(outcome.error.find("a redirect to another port"), std::string::npos) << outcome.error;
+    EXPECT_EQ(local_service.requests(), 0u);
 }
 
 TEST_F(CurlHttpClientTest, OnlyHttpAndHttpsAreFetched) {

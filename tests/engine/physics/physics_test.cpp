@@ -165,6 +165,40 @@ INSTANTIATE_TEST_SUITE_P(
                      R"({"type":"SphereCollider","radius":0.2})", {0, 0, 0}, true, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A thin blade moved by its object from x = -4 to 4 in one step, past a body
+// standing at the origin: only a swept trigger meets what it passed, and one
+// hidden on the way starts afresh from where it is shown.
+TEST_F(PhysicsTest, ASweptTriggerMeetsWhatItPassedBetweenTwoSteps) {
+    const struct {
+        const char* name;
+        bool swept;
+        bool hidden_on_the_way;
+        Lines expected;
+    } cases[] = {
+        {"swept", true, false, {"blade enter post", "post enter blade", "blade exit post", "post exit blade"}},
+        {"not swept", false, false, {}},
+        {"swept, hidden on the way", true, true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.load_text(scene({std::string(R"({"name":"blade","position":[-4,1,0],"components":[
+            {"type":"BoxCollider","size":[0.3,0.3,0.3],"is_trigger":true,"swept":)") + (c.swept ? "true" : "false") +
+                               R"(},{"type":"Probe"}]})",
+                           R"({"name":"post","position":[0,1,0],"components":[
+            {"type":"Rigidbody","use_gravity":false},{"type":"CapsuleCollider","radius":0.2,"height":2},{"type":"Probe"}]})"}));
+        steps(2);
+        Object& blade = h.object("blade");
+        if (c.hidden_on_the_way) {
+            blade.set_active(false);
+            steps(1);
+        }
+        blade.transform().set_position({4, 1, 0});
+        blade.set_active(true);
+        steps(3);
+        EXPECT_EQ(take(), c.expected);
+    }
+}
+
 // Two triggers overlap the spot where a body appears; the body removes itself
 // in its first trigger handler.
 class RemovedInHandler : public PhysicsTest, public ::testing::WithParamInterface<Probe::React> {};

@@ -3,6 +3,7 @@
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -80,6 +81,10 @@ TEST_F(LocalGamesServiceTest, ProgressOnlyGrowsAndOutlivesTheRun) {
     EXPECT_TRUE(report_progress(*s, level5));
     EXPECT_TRUE(report_progress(*s, 16.666665));
     EXPECT_EQ(s->progress("level"), level5);
+    // The file too keeps the higher one.
+    s.reset();
+    s = service(dir);
+    EXPECT_EQ(s->progress("level"), level5);
     EXPECT_FALSE(report_progress(*s, std::numeric_limits<double>::quiet_NaN()));
     EXPECT_TRUE(report_progress(*s, 250.0));
     EXPECT_EQ(s->progress("level"), 100.0);
@@ -138,6 +143,63 @@ TEST_F(LocalGamesServiceTest, AnAnswerForALeftSceneIsDroppedButTheReportKept) {
     EXPECT_FALSE(answered);
     s.reset();
     EXPECT_EQ(service(dir)->best_scores("coins", 1).at(0).score, 42);
+}
+
+// Another program holding games.db (or a full disk) makes the writes wait, not
+// vanish: each is kept and tried again until the file takes it.
+class LockedGamesFile : public LocalGamesServiceTest {
+protected:
+    void lock() {
+        ASSERT_EQ(sqlite3_open((dir / "games.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void unlock() {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        other = nullptr;
+    }
+    // Frames until the service has told the log that it waits for the file.
+    void until_waiting(LocalGamesService& s) {
+        for (int frame = 0; frame < 3000 && !log.contains("tried again"); ++frame) {
+            s.deliver();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(log.contains("its reports are kept and tried again"));
+    }
+    sqlite3* other = nullptr;
+};
+
+TEST_F(LockedGamesFile, AReportTheFileRefusesIsWrittenOnceItIsFree) {
+    auto s = service(dir);
+    lock();
+    std::optional<bool> answer;
+    s->report_score(700, "coins", [&](bool ok) { answer = ok; });
+    until_waiting(*s);
+    EXPECT_FALSE(answer);
+    unlock();
+    EXPECT_TRUE(answer_of(*s, answer));
+    EXPECT_TRUE(log.contains("wrote the kept reports"));
+    s.reset();
+    const auto best = service(dir)->best_scores("coins", 1);
+    ASSERT_EQ(best.size(), 1u);
+    EXPECT_EQ(best[0].score, 700);
+}
+
+TEST_F(LockedGamesFile, WhileTheFileRefusesEverythingTheNewestReportsAreKept) {
+    auto s = service(dir);
+    lock();
+    s->report_score(0, "coins", nullptr);
+    until_waiting(*s);
+    constexpr int k_reports = LocalGamesService::k_kept_unwritten + 10;
+    for (int score = 1; score < k_reports; ++score) s->report_score(score, "coins", nullptr);
+    s->deliver();
+    EXPECT_TRUE(log.contains("10 of the oldest kept reports were dropped"));
+    unlock();
+    s.reset();
+    const auto kept = service(dir)->best_scores("coins", k_reports);
+    ASSERT_EQ(kept.size(), static_cast<std::size_t>(LocalGamesService::k_kept_unwritten));
+    EXPECT_EQ(kept.front().score, k_reports - 1);
+    EXPECT_EQ(kept.back().score, 10);
 }
 
 TEST_F(LocalGamesServiceTest, ADamagedFileIsMovedAsideAndANewOneStarts) {

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/power_cut_vfs.hpp"
+#include "tests/support/test_paths.hpp"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,7 +19,12 @@
 #include <string>
 #include <vector>
 
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include <pwd.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -84,6 +91,12 @@ bool has_warning(const Log& log, const std::string& text) {
     for (const auto& e : log.entries())
         if (e.level == LogLevel::Warning && e.text.find(text) != std::string::npos) return true;
     return false;
+}
+
+std::string all_of(const Log& log) {
+    std::string text;
+    for (const auto& e : log.entries()) text += e.text + "\n";
+    return text;
 }
 
 bool has_error(const Log& log) {
@@ -571,6 +584,146 @@ TEST_F(StoreTest, AFailedFlushLogsAndKeepsThePendingChanges) {
     EXPECT_EQ(s->read_int("after"), 1);
 }
 
+// ---------------------------------------------------------------- full disk
+
+// A full disk injected under SQLite: the store keeps every change, tells the
+// cause in words while saving fails, and forgets it once a flush succeeds.
+TEST_F(StoreTest, AFullDiskIsToldInWordsUntilAFlushSucceeds) {
+    test::PowerCutVfs disk(std::numeric_limits<long>::max());
+    auto s = open_store(log);
+    s->write_int("coins", 1);
+    s->flush();
+    EXPECT_EQ(s->save_problem(), "");
+
+    disk.set_disk_full(true);
+    s->write_int("coins", 2);
+    s->write_string("big", std::string(64 * 1024, 'b'));
+    s->flush();
+    EXPECT_EQ(s->save_problem(), "the disk is full");
+    EXPECT_EQ(s->pending_changes(), 2u);
+    EXPECT_TRUE(log.contains("could not save progress to \"" + db().string() + "\": the disk is full"))
+        << all_of(log);
+
+    disk.set_disk_full(false);
+    s->flush();
+    EXPECT_EQ(s->save_problem(), "");
+    EXPECT_EQ(s->pending_changes(), 0u);
+    s.reset();
+    s = open_store(log);
+    EXPECT_EQ(s->read_int("coins"), 2);
+}
+
+// A real full disk: a small filesystem of the test's own, which takes root to
+// mount. Without it the injected failure above still runs.
+class StoreFullDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::getuid() != 0) GTEST_SKIP() << "mounting a small filesystem needs root";
+        mount_point = test::make_temp_dir("store-full-disk");
+        if (::mount("tmpfs", mount_point.c_str(), "tmpfs", 0, "size=1m") != 0)
+            GTEST_SKIP() << "cannot mount a small filesystem here: " << std::strerror(errno);
+        mounted = true;
+        dir = mount_point / "data";
+    }
+    void TearDown() override {
+        if (mounted) ::umount2(mount_point.c_str(), MNT_DETACH);
+        std::error_code ec;
+        if (!mount_point.empty()) fs::remove_all(mount_point, ec);
+    }
+    // Takes every block that is left.
+    void fill() {
+        std::ofstream out(mount_point / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {}
+    }
+    void make_room() { fs::remove(mount_point / "filler"); }
+
+    fs::path mount_point, dir;
+    bool mounted = false;
+    Log log;
+};
+
+TEST_F(StoreFullDisk, SavingFailsWithTheCauseAndGoesOnWhenThereIsRoomAgain) {
+    std::string error;
+    auto s = Store::open(dir, log, &error);
+    ASSERT_TRUE(s) << error;
+    s->write_int("coins", 1);
+    s->sync_full();
+    fill();
+    for (int i = 0; i < 200; ++i) {
+        s->write_string(numbered("key", i), std::string(1000, 'k'));
+        s->flush();
+    }
+    EXPECT_EQ(s->save_problem(), "the disk is full") << all_of(log);
+    EXPECT_GT(s->pending_changes(), 0u);
+    make_room();
+    s->flush();
+    EXPECT_EQ(s->save_problem(), "");
+    EXPECT_EQ(s->pending_changes(), 0u);
+    s.reset();
+    s = Store::open(dir, log, &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->read_string("key199").size(), 1000u);
+}
+
+TEST_F(StoreFullDisk, AStartOnAFullDiskSaysSoAndMovesNothing) {
+    {
+        std::string error;
+        auto s = Store::open(dir, log, &error);
+        ASSERT_TRUE(s) << error;
+        s->write_int("coins", 7);
+    }
+    fill();
+    std::string error;
+    EXPECT_EQ(Store::open(dir, log, &error), nullptr);
+    EXPECT_NE(error.find("the disk is full"), std::string::npos) << error;
+    EXPECT_TRUE(aside_files(dir).empty());
+    make_room();
+    auto s = Store::open(dir, log, &error);
+    ASSERT_TRUE(s) << error;
+    EXPECT_EQ(s->read_int("coins"), 7);
+}
+
+// The game itself: the disk fills while it plays; the run ends with the count
+// of what it could not save, and a status that says so.
+TEST_F(StoreFullDisk, ARunThatEndsWithUnsavedChangesExitsWithTheCount) {
+    std::string script = "wait 100000\n";
+    for (int i = 0; i < 200; ++i) script += numbered("set-int key", i) + " 1\n";
+    const fs::path input = mount_point.parent_path() / (mount_point.filename().string() + ".txt");
+    std::ofstream(input) << script;
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        dup2(out[1], STDERR_FILENO);
+        const std::string binary = test::game_binary().string();
+        execl(binary.c_str(), binary.c_str(), "--headless", "--scene", "MENU", "--data-dir", dir.c_str(), "--input",
+              input.c_str(), nullptr);
+        _exit(127);
+    }
+    close(out[1]);
+    // Once the game plays (its store is open), the disk fills.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!fs::exists(dir / "progress.db-wal") && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    fill();
+    std::string output;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    fs::remove(input);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3) << output;
+    EXPECT_NE(output.find(" changed keys could not be saved to " + (dir / "progress.db").string() +
+                          ": the disk is full"),
+              std::string::npos)
+        << output;
+}
+
 // ---------------------------------------------------------------- bad files
 
 TEST_F(StoreTest, AGarbageFileIsMovedAsideAndAFreshStoreStarts) {
@@ -741,6 +894,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, StoreRights,
                                            RightsCase{"FileReadOnly", "progress.db", 0444, "progress.db"},
                                            RightsCase{"FolderReadOnly", "", 0555, ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A folder where the store file belongs is named as what it is, not taken for
+// a question of rights; a folder of any other name is no one's business.
+TEST_F(StoreTest, AFolderInTheStoresPlaceIsNamed) {
+    fs::create_directories(db());
+    std::string error;
+    EXPECT_EQ(Store::open(dir, log, &error), nullptr);
+    EXPECT_NE(error.find("the saved progress store \"" + db().string() + "\" is a folder, not a file"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(error.find("access"), std::string::npos) << error;
+    EXPECT_TRUE(fs::is_directory(db()));
+
+    fs::remove(db());
+    fs::create_directories(dir / "progress.lock");
+    EXPECT_TRUE(open_store(log));
+}
 
 TEST_F(StoreTest, AnEmptyFileIsAFreshStore) {
     fs::create_directories(dir);

@@ -120,4 +120,36 @@ TEST(Traps, FlyingWeaponsCostTheBearALife) {
     }
 }
 
+// A bear standing still in a weapon's path on LVL_08 is hit however fast the
+// frames come: the weapon moves a frame's way at a time (2.3 units at 30 fps),
+// past the 0.8-wide bear between two physics steps.
+TEST(Traps, AnIdleBearInTheWayIsHitAtThirtySixtyAndOneHundredFortyFourFramesASecond) {
+    struct Trap {
+        const char* name;
+        float x;
+    };
+    const Trap traps[] = {{"ArrowTrap", 22.0f}, {"TridentTrap", 104.0f}};
+    for (const Trap& trap : traps) {
+        for (const float fps : {30.0f, 60.0f, 144.0f}) {
+            // Across the plate, stepping in on frames of every phase of the
+            // physics steps, so the weapon meets the bear at each.
+            for (int place = 0; place <= 40; ++place) {
+                const float x = trap.x - 0.8f + 0.04f * static_cast<float>(place);
+                SCOPED_TRACE(std::string(trap.name) + " at " + std::to_string(fps) + " fps, bear at " + std::to_string(x));
+                test::Harness h;
+                h.load("LVL_08");
+                h.seconds(2.0f);  // past the level's opening
+                for (int frame = 0; frame < place % 6; ++frame) h.engine().frame(1.0f / fps);
+                test::move_bear(h, {x, 0.0f, 0.0f});
+                bool hit = false;
+                for (float t = 0.0f; t < 3.0f && !hit; t += 1.0f / fps) {
+                    h.engine().frame(1.0f / fps);
+                    hit = game::life_script::kena_hit || h.store().read_int("health_int") < 5;
+                }
+                EXPECT_TRUE(hit);
+            }
+        }
+    }
+}
+
 } // namespace

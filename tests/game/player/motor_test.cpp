@@ -147,12 +147,13 @@ TEST_F(MotorTest, TwoOfThreeQuickPressesJumpAndTheCounterStartsOverAfterThreeSec
     EXPECT_EQ(control().jump_int, 2) << "2.9 s after the first press";
     step(10);
     EXPECT_EQ(control().jump_int, 0) << "3.1 s after the first press";
-    ASSERT_FALSE(grounded()) << "the salto flies high: this is another air jump";
+    ASSERT_FALSE(grounded()) << "the salto still flies";
+    const float falling = velocity().y;
     control().lompat();
     EXPECT_TRUE(control().m_Jump);
     step();
-    EXPECT_EQ(control().jump_int, 1);
-    EXPECT_NEAR(velocity().y, 28.0f, 0.5f);
+    EXPECT_EQ(control().jump_int, 1) << "the press is counted";
+    EXPECT_LT(velocity().y, falling) << "a second salto in one flight";
 }
 
 TEST_F(MotorTest, RefusedGroundJumpsStillCount) {
