@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/services/games_service.hpp"
+#include "engine/store/sqlite.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -14,8 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-struct sqlite3;
 
 namespace engine {
 
@@ -69,31 +68,34 @@ private:
     struct Write {
         unsigned scene_serial;
         ReportDone done;
-        std::function<bool(sqlite3*)> apply;
+        std::function<bool(const sqlite::Connection&)> apply;
         bool ok = false;
         std::string error;
     };
 
     bool open(std::string& why);
+    // One try at opening the file; `damaged` when it should be set aside.
+    bool attempt(std::string& why, bool& damaged);
     void load();
-    void close();
     void sign_in(SignInDone done);
     void answer_now(ReportDone done, bool ok);
-    void write(ReportDone done, std::function<bool(sqlite3*)> apply);
+    void write(ReportDone done, std::function<bool(const sqlite::Connection&)> apply);
+    // Makes the first write in line; false when it must wait and is kept
+    // there to be tried again.
+    bool write_first(std::unique_lock<std::mutex>& lock);
     void run_writer();
-    // Reports are taken: the file is open and something writes it.
-    bool writing() const;
     void collect_answers() override;
 
     Log& m_log;
     std::filesystem::path m_file;
     Clock m_clock;
-    sqlite3* m_db = nullptr;  // the writer's alone while it runs
+    sqlite::Connection m_db;  // the writer's alone while it runs
     GamesView m_view = GamesView::None;
     std::map<std::string, double> m_progress;
     std::map<std::string, std::vector<Score>> m_scores;
     bool m_write_failed = false;
     bool m_retrying = false;  // main thread: the wait for the file has been logged
+    bool m_active = false;    // the file is open and reports are taken
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -103,6 +105,10 @@ private:
     int m_dropped = 0;          // kept reports dropped for the bound since the last frame
     bool m_stopping = false;
     std::thread m_writer;
+#ifdef __EMSCRIPTEN__
+    // When a write that had to wait is tried again, on the main loop.
+    std::chrono::steady_clock::time_point m_retry_at;
+#endif
 };
 
 } // namespace engine
