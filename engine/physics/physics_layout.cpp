@@ -1,4 +1,5 @@
 // Which component gets which kind of entry, and entries joining and leaving.
+#include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world_impl.hpp"
 
@@ -35,6 +36,13 @@ void PhysicsWorld::Impl::refresh() {
     for (Component* comp : registered) {
         if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
             if (first_body(rb->object()) != rb) continue;
+            if (!find(rb) && bodies.size() >= k_max_bodies) {
+                if (!told_body_cap)
+                    log.warning("Physics: a scene may hold at most " + std::to_string(k_max_bodies) +
+                                " bodies; \"" + rb->object().path() + "\" and any after it are left out");
+                told_body_cap = true;
+                continue;
+            }
             ensure(*rb, main_collider(rb->object()), rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr);
             wanted.insert(rb);
             continue;

@@ -17,6 +17,7 @@ PhysicsWorld::Impl::Impl(Log& l) : log(l) {
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     world.setForceUpdateAllAabbs(false);
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    filter.pairs = world.getPairCache();
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -50,6 +51,10 @@ void PhysicsWorld::set_gravity(const Vec3& g) {
 
 std::size_t PhysicsWorld::body_count() const { return m_impl->entries.size(); }
 
+std::size_t PhysicsWorld::pair_count() const {
+    return static_cast<std::size_t>(m_impl->world.getPairCache()->getNumOverlappingPairs());
+}
+
 void PhysicsWorld::fixed_step(float dt) {
     Impl& im = *m_impl;
     im.refresh();
@@ -58,6 +63,12 @@ void PhysicsWorld::fixed_step(float dt) {
     im.sweep_triggers();
 
     im.world.stepSimulation(dt, 0);
+    if (im.filter.over_budget && !im.told_pair_budget) {
+        im.told_pair_budget = true;
+        m_scene.engine().log().warning("Physics: scene \"" + m_scene.name() + "\" has more than " +
+                                       std::to_string(k_max_pairs) +
+                                       " pairs of touching shapes; shapes past that pass through each other");
+    }
     im.rebalance_when_settled();
     // Only a step puts bodies to sleep, so this list holds until the next one.
     im.note_sleeping();

@@ -39,6 +39,16 @@ struct RaycastHit {
 // its last good value (a new one starts at the origin, a new damping at none).
 class PhysicsWorld final : public SceneSystem {
 public:
+    // What a scene may ask of physics, so a careless or hostile scene (a
+    // thousand boxes dropped on one spot) cannot hang or exhaust the machine:
+    // each pair of touching shapes costs memory and solver time, and a heap
+    // has the square of its size of them. Bodies past the cap are left out of
+    // the simulation; pairs past the budget are not made, so those shapes
+    // pass through each other. Each is logged once per scene. Both are far
+    // above what any level holds (a handful of bodies, a few dozen pairs).
+    static constexpr std::size_t k_max_bodies = 1024;
+    static constexpr std::size_t k_max_pairs = 20000;
+
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld() override;
 
@@ -60,6 +70,8 @@ public:
                      unsigned layer_mask = ~0u, bool hit_triggers = false);
 
     std::size_t body_count() const;
+    // Pairs of shapes whose bounds meet, as of the last step.
+    std::size_t pair_count() const;
 
 private:
     friend class Collider;

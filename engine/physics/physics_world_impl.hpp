@@ -107,7 +107,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         btRigidBody* rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
     };
 
-    // Attached colliders never meet the body that carries them.
+    // Attached colliders never meet the body that carries them, and past the
+    // budget no new pair is made at all.
     struct CarrierFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
             if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
@@ -115,8 +116,15 @@ struct PhysicsWorld::Impl final : TransformWatcher {
                 return false;
             const int a = static_cast<const btCollisionObject*>(p0->m_clientObject)->getUserIndex2();
             const int b = static_cast<const btCollisionObject*>(p1->m_clientObject)->getUserIndex2();
-            return a == 0 || a != b;
+            if (a != 0 && a == b) return false;
+            if (pairs && pairs->getNumOverlappingPairs() >= static_cast<int>(k_max_pairs)) {
+                over_budget = true;
+                return false;
+            }
+            return true;
         }
+        const btOverlappingPairCache* pairs = nullptr;
+        mutable bool over_budget = false;
     };
 
     explicit Impl(Log& l);
@@ -157,6 +165,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     // tidies them, so a freshly built scene queries slowly: once enough new
     // shapes have settled into its tree of resting shapes, it is rebuilt.
     std::size_t added_since_rebalance = 0;
+    // Each limit is told once per scene.
+    bool told_body_cap = false;
+    bool told_pair_budget = false;
     int steps_until_rebalance = -1;
 
     Entry* find(unsigned id) const {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -46,6 +47,18 @@ public:
         if (!v) return;
         if (!v->is_boolean()) return reject(field, "true or false");
         out = v->get<bool>();
+    }
+
+    template <std::size_t N>
+    void choice(const char* field, std::string& out, const std::array<std::string_view, N>& allowed) {
+        const json* v = find(field);
+        if (!v) return;
+        if (!v->is_string() || std::find(allowed.begin(), allowed.end(), v->get_ref<const std::string&>()) == allowed.end()) {
+            std::string names;
+            for (std::string_view a : allowed) names += (names.empty() ? "\"" : ", \"") + std::string(a) + "\"";
+            return reject(field, "one of " + names);
+        }
+        out = v->get<std::string>();
     }
 
     void window(const char* field, int& width, int& height) {
@@ -162,7 +175,16 @@ Settings Settings::clamped() const {
         std::clamp(std::isfinite(touch_opacity) ? touch_opacity : 1.0f, k_min_touch_opacity, 1.0f);
     s.window_width = std::clamp(window_width, k_min_window_width, k_max_window_side);
     s.window_height = std::clamp(window_height, k_min_window_height, k_max_window_side);
+    if (std::find(k_frame_caps.begin(), k_frame_caps.end(), frame_cap) == k_frame_caps.end())
+        s.frame_cap = std::string(k_frame_caps.front());
     return s;
+}
+
+int Settings::frame_cap_rate() const {
+    if (frame_cap == "off") return -1;
+    int rate = 0;
+    std::from_chars(frame_cap.data(), frame_cap.data() + frame_cap.size(), rate);
+    return rate;
 }
 
 int parse_settings(std::string_view text, std::string_view file_name, Log& log, Settings& out) {
@@ -177,6 +199,8 @@ int parse_settings(std::string_view text, std::string_view file_name, Log& log, 
     r.flag("fullscreen", out.fullscreen);
     r.flag("vsync", out.vsync);
     r.flag("frame_counter", out.frame_counter);
+    r.choice("frame_cap", out.frame_cap, Settings::k_frame_caps);
+    r.flag("key_hints", out.key_hints);
     r.fraction("touch_size", out.touch_size, Settings::k_min_touch_size, Settings::k_max_touch_size);
     r.fraction("touch_opacity", out.touch_opacity, Settings::k_min_touch_opacity, 1.0f);
     r.window("window", out.window_width, out.window_height);
@@ -192,6 +216,8 @@ std::string settings_text(const Settings& s) {
         {"fullscreen", s.fullscreen},
         {"vsync", s.vsync},
         {"frame_counter", s.frame_counter},
+        {"frame_cap", s.frame_cap},
+        {"key_hints", s.key_hints},
         {"touch_size", rounded(s.touch_size)},
         {"touch_opacity", rounded(s.touch_opacity)},
         {"window", {s.window_width, s.window_height}},

@@ -2,6 +2,7 @@
 
 #include "engine/input/bindings.hpp"
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -22,11 +23,18 @@ struct Settings {
     static constexpr int k_min_window_height = 120;
     static constexpr int k_max_window_side = 16384;
 
+    // How often a frame may be drawn: the display's refresh, a rate, or
+    // without a cap. Vertical sync alone is not always honoured.
+    static constexpr std::array<std::string_view, 4> k_frame_caps = {"display", "60", "120", "off"};
+
     float music_volume = 0.7f;
     float sound_volume = 1.0f;
     bool fullscreen = false;
     bool vsync = true;
     bool frame_counter = false;
+    std::string frame_cap = "display";
+    // A key hint beside each control of play the first time it shows in a level.
+    bool key_hints = true;
     float touch_size = 1.0f;
     float touch_opacity = 0.8f;
     // The window's size when it last closed out of fullscreen.
@@ -36,6 +44,8 @@ struct Settings {
 
     // Every value brought into its range.
     Settings clamped() const;
+    // Frames a second at most: 0 for the display's own rate, -1 for none.
+    int frame_cap_rate() const;
     bool operator==(const Settings&) const = default;
 };
 

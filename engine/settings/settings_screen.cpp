@@ -6,6 +6,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -42,7 +43,17 @@ const Toggle k_toggles[] = {
     {"fullscreen", &Settings::fullscreen},
     {"vsync", &Settings::vsync},
     {"frame_counter", &Settings::frame_counter},
+    {"key_hints", &Settings::key_hints},
 };
+
+// The one setting chosen from a list: stepped either way, and used, onward round the list.
+constexpr std::string_view k_frame_cap_row = "frame_cap";
+
+std::string frame_cap_label(const std::string& cap) {
+    if (cap == "display") return "DISPLAY";
+    if (cap == "off") return "OFF";
+    return cap + " FPS";
+}
 
 const Step* step_named(std::string_view name) {
     for (const Step& s : k_steps)
@@ -114,6 +125,16 @@ void SettingsScreen::lower(std::string setting) { m_step(setting, -1); }
 void SettingsScreen::raise(std::string setting) { m_step(setting, +1); }
 
 void SettingsScreen::m_step(const std::string& setting, int direction) {
+    if (setting == k_frame_cap_row) {
+        Settings s = engine().settings();
+        const auto& caps = Settings::k_frame_caps;
+        const auto n = static_cast<std::ptrdiff_t>(caps.size());
+        const std::ptrdiff_t at = std::find(caps.begin(), caps.end(), s.frame_cap) - caps.begin();
+        s.frame_cap = std::string(caps[static_cast<std::size_t>(((at + direction) % n + n) % n)]);
+        engine().change_settings(s);
+        m_show_values();
+        return;
+    }
     const Step* step = step_named(setting);
     if (!step) {
         engine().log().warning(object().display_text() + ": no setting \"" + setting + "\" to step");
@@ -128,6 +149,7 @@ void SettingsScreen::m_step(const std::string& setting, int direction) {
 }
 
 void SettingsScreen::toggle(std::string setting) {
+    if (setting == k_frame_cap_row) return m_step(setting, +1);
     const Toggle* t = toggle_named(setting);
     if (!t) {
         engine().log().warning(object().display_text() + ": no setting \"" + setting + "\" to toggle");
@@ -163,7 +185,7 @@ void SettingsScreen::update() {
     if (input.take_button_down("Down")) m_select((m_selected + 1) % count);
     if (input.take_button_down("Up")) m_select((m_selected + count - 1) % count);
     const Object& row = *all[static_cast<std::size_t>(std::clamp(m_selected, 0, count - 1))];
-    if (step_named(row.name())) {
+    if (step_named(row.name()) || row.name() == k_frame_cap_row) {
         if (input.take_button_down("Left")) m_step(row.name(), -1);
         if (input.take_button_down("Right")) m_step(row.name(), +1);
     }
@@ -172,7 +194,7 @@ void SettingsScreen::update() {
 }
 
 void SettingsScreen::m_use(const Object& row) {
-    if (toggle_named(row.name())) toggle(row.name());
+    if (toggle_named(row.name()) || row.name() == k_frame_cap_row) toggle(row.name());
     else if (action_named(row.name())) rebind(row.name());
     else if (row.name() == "back") close();
 }
@@ -214,6 +236,8 @@ void SettingsScreen::m_show_values() {
         if (!text) continue;
         if (const Step* step = step_named(r->name())) {
             text->text = std::to_string(static_cast<int>(std::lround(s.*(step->value) * 100.0f))) + "%";
+        } else if (r->name() == k_frame_cap_row) {
+            text->text = frame_cap_label(s.frame_cap);
         } else if (const Toggle* t = toggle_named(r->name())) {
             text->text = s.*(t->value) ? "ON" : "OFF";
         } else if (const auto action = action_named(r->name())) {

@@ -375,6 +375,38 @@ bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string&
 void GameWindow::present() {
     SDL_GL_SwapWindow(m_window);
     ++m_frames_shown;
+    pace();
+}
+
+int GameWindow::frame_cap() const {
+    // Repeatable runs go as fast as they can: their time is not the clock's.
+    if (m_settings.fixed_frame_time) return -1;
+    const int rate = m_engine.settings().frame_cap_rate();
+    if (rate != 0) return rate;
+    SDL_DisplayMode mode;
+    return SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+}
+
+void GameWindow::pace() {
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    const int rate = frame_cap();
+    if (rate <= 0) {
+        m_last_present = now;
+        return;
+    }
+    const std::uint64_t period = frequency / static_cast<std::uint64_t>(rate);
+    const std::uint64_t due = m_last_present + period;
+    // Whole milliseconds of sleep, never a spin: a frame may come a little
+    // early, and the next is due a period after this one was.
+    while (now < due) {
+        const std::uint64_t ms = (due - now) * 1000 / frequency;
+        if (ms == 0) break;
+        SDL_Delay(static_cast<Uint32>(ms));
+        now = SDL_GetPerformanceCounter();
+    }
+    // A frame that ran long starts the count again instead of rushing the next ones.
+    m_last_present = now > due + period ? now : due;
 }
 
 } // namespace engine

@@ -101,6 +101,10 @@ private:
     void draw_frame_counter();
     void build_save_notice();
     void draw_save_notice();
+    // Frames a second the player allows (the display's own by default), or -1.
+    int frame_cap() const;
+    // Waits out what is left of this frame's share of a second under the cap.
+    void pace();
 
     Engine& m_engine;
     WindowSettings m_settings;
@@ -137,6 +141,7 @@ private:
     float m_recent_seconds = 0.0f;
     long m_frames_shown = 0;
     std::uint64_t m_last_tick = 0;
+    std::uint64_t m_last_present = 0;
 };
 
 } // namespace engine

@@ -1,7 +1,9 @@
 #include "game/flow/LVL_controller.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/object.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/ui/text.hpp"
 #include "game/flow/level_numbers.hpp"
 #include "game/player/life_script.hpp"
 #include "game/services/manual_review.hpp"
@@ -27,6 +29,7 @@ void LVL_controller::describe(engine::TypeBuilder<LVL_controller>& type) {
         .field("store_link", &LVL_controller::store_link)
         .op("check_level", &LVL_controller::check_level)
         .op("level", &LVL_controller::level)
+        .op("next_level", &LVL_controller::next_level)
         .op("menu", &LVL_controller::menu)
         .op("rewards", &LVL_controller::rewards)
         .op("shop", &LVL_controller::shop)
@@ -80,6 +83,16 @@ void LVL_controller::check_level() {
 }
 
 void LVL_controller::level() { engine().load_scene("LEVEL"); }
+
+void LVL_controller::next_level() {
+    const int next = scene_int + 1;
+    // Levels 2 to 6 open one by one as the one before is finished; the
+    // start of a bought group asks for its panel itself.
+    const bool open = next >= 2 && next <= k_level_count &&
+                      (next > 6 || read(engine().store(), keys::level_finish) >= next - 1);
+    if (open) start_level(next);
+    else level();
+}
 
 void LVL_controller::menu() { engine().load_scene("MENU"); }
 
@@ -157,6 +170,18 @@ engine::Routine LVL_controller::ClickTime() {
     show_double_exit(false);
 }
 
-void LVL_controller::show_double_exit(bool shown) { set_shown(*this, double_exit, "double_exit", shown); }
+void LVL_controller::show_double_exit(bool shown) {
+    set_shown(*this, double_exit, "double_exit", shown);
+    engine::Object* label = double_exit ? double_exit->find_child("Label") : nullptr;
+    engine::Text* words = label ? label->get<engine::Text>() : nullptr;
+    if (!words) return;
+    if (m_touch_exit_words.empty()) m_touch_exit_words = words->text;
+    // Told in the words of the last thing the player pressed.
+    switch (engine().input().device_in_use()) {
+    case engine::InputDevice::keyboard: words->text = "Press Esc again to quit"; break;
+    case engine::InputDevice::gamepad: words->text = "Press B again to quit"; break;
+    case engine::InputDevice::pointer: words->text = m_touch_exit_words; break;
+    }
+}
 
 } // namespace game

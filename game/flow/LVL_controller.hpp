@@ -44,6 +44,8 @@ public:
 
     void check_level();
     void level();
+    // The level after the one being played, where it is open; else the level select.
+    void next_level();
     void menu();
     void rewards();
     void shop();
@@ -63,6 +65,9 @@ private:
     void m_reload_level();
     engine::Routine ClickTime();
     void show_double_exit(bool shown);
+
+    // The notice's words as the scene gives them, for touch.
+    std::string m_touch_exit_words;
 };
 
 } // namespace game

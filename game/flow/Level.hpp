@@ -5,6 +5,7 @@
 
 namespace engine {
 class Button;
+class Object;
 }
 
 namespace game {
@@ -25,10 +26,16 @@ public:
     engine::Button* button05 = nullptr;
     engine::Button* button06 = nullptr;
     bool check_saving = false;
+    // The level buttons in level order, each with a "Done" mark and a "Lock"
+    // label that says what opens it.
+    engine::Object* levels = nullptr;
 
     void start() override;
 
     void check_level_kebuka();
+
+private:
+    void m_show_marks();
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include "engine/scene/registry.hpp"
 #include "game/flow/LVL_controller.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/level_numbers.hpp"
 #include "game/player/player_audio.hpp"
 #include "game/services/googleplayscript.hpp"
 #include "game/services/manual_review.hpp"
@@ -33,6 +34,8 @@ void collide_finish::on_contact_enter(engine::Object& other) {
         write(store, keys::level_finish, finished);
         Level::level_finish = finished;
     }
+    if (finished >= 1 && finished <= k_level_count)
+        write(store, keys::levels_done, read(store, keys::levels_done) | (1 << (finished - 1)));
     store.flush();
     set_shown(*this, button_next, "button_next", true);
     manual_review::for_review = true;

@@ -28,6 +28,7 @@ inline constexpr SavedKey<int> panel1{"panel1", 0};              // levels 7 to 
 inline constexpr SavedKey<int> panel2{"panel2", 0};              // levels 13 to 18 bought
 inline constexpr SavedKey<int> panel3{"panel3", 0};              // the shop's third group bought
 inline constexpr SavedKey<int> level_finish{"level_finish", 0};  // level select buttons 2 to 6 open
+inline constexpr SavedKey<int> levels_done{"levels_done", 0};    // one bit a level finished, level 1 lowest
 inline constexpr SavedKey<int> exit{"exit", 1};                  // claim control presses, up to 6
 
 // Player.

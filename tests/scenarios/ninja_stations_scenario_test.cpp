@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
 
 // A level resumed at checkpoint k sends the ninja to station k, so each
-// station must stand ahead of its checkpoint and short of the next one: the
-// bear meets the ninja again on the stretch it died on, never behind it.
+// station must stand ahead of its checkpoint and short of the next one along
+// the level: the bear meets the ninja again on the stretch it died on, never
+// behind it. A checkpoint's number need not follow the level's order.
 struct Resume {
     const char* level;
     int checkpoint;
@@ -25,8 +27,12 @@ TEST_P(NinjaStationOnResume, StandsAheadOfTheBearBeforeTheNextCheckpoint) {
     test::Harness h;
     h.load(r.level);
     const engine::Vec3 at = h.object(checkpoint_name(r.checkpoint)).transform().position();
-    engine::Object* next = h.scene().find(checkpoint_name(r.checkpoint + 1));
-    const float next_x = next ? next->transform().position().x : h.object("Finish").transform().position().x;
+    float next_x = h.object("Finish").transform().position().x;
+    for (int n = 1; n <= 5; ++n)
+        if (const engine::Object* other = h.scene().find(checkpoint_name(n))) {
+            const float x = other->transform().position().x;
+            if (x > at.x) next_x = std::min(next_x, x);
+        }
     h.store().write_int("chkpoint", r.checkpoint);
     h.store().write_float("x", at.x);
     h.store().write_float("y", at.y);
@@ -43,9 +49,12 @@ TEST_P(NinjaStationOnResume, StandsAheadOfTheBearBeforeTheNextCheckpoint) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NinjaStationOnResume,
-                         ::testing::Values(Resume{"LVL_16", 1}, Resume{"LVL_16", 2}, Resume{"LVL_16", 3},
+                         ::testing::Values(Resume{"LVL_07", 1}, Resume{"LVL_07", 2}, Resume{"LVL_07", 3},
+                                           Resume{"LVL_12", 1}, Resume{"LVL_12", 2}, Resume{"LVL_12", 3},
+                                           Resume{"LVL_16", 1}, Resume{"LVL_16", 2}, Resume{"LVL_16", 3},
                                            Resume{"LVL_16", 4}, Resume{"LVL_16", 5}, Resume{"LVL_18", 1},
-                                           Resume{"LVL_18", 2}, Resume{"LVL_18", 3}),
+                                           Resume{"LVL_18", 2}, Resume{"LVL_18", 3}, Resume{"LVL_18", 4},
+                                           Resume{"LVL_18", 5}),
                          [](const auto& info) {
                              return std::string(info.param.level) + "_" + std::to_string(info.param.checkpoint);
                          });

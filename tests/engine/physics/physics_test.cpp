@@ -625,6 +625,36 @@ std::vector<std::uint32_t> pile_run() {
 
 TEST(PhysicsDeterminism, SameSceneSameResultBitForBit) { EXPECT_EQ(pile_run(), pile_run()); }
 
+std::string boxes(int count, float spacing) {
+    std::string objects = R"({"objects":[)" + std::string(k_ground);
+    for (int i = 0; i < count; ++i)
+        objects += R"(,{"name":"box)" + std::to_string(i) + R"(","position":[)" + std::to_string(spacing * i) +
+                   R"(,3,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})";
+    return objects + "]}";
+}
+
+// Four hundred boxes on one spot would make eighty thousand pairs: the world
+// makes no more than its budget and says so once.
+TEST_F(PhysicsTest, AHeapOnOneSpotStaysWithinThePairBudget) {
+    h.load_text(boxes(400, 0.0f));
+    steps(1);
+    EXPECT_EQ(world().pair_count(), engine::PhysicsWorld::k_max_pairs);
+    steps(20);
+    EXPECT_LE(world().pair_count(), engine::PhysicsWorld::k_max_pairs);
+    EXPECT_EQ(h.log().count("pairs of touching shapes; shapes past that pass through each other"), 1);
+}
+
+TEST_F(PhysicsTest, BodiesPastTheCapAreLeftOutAndToldOnce) {
+    constexpr int k_count = static_cast<int>(engine::PhysicsWorld::k_max_bodies) + 3;
+    h.load_text(boxes(k_count, 2.0f));
+    steps(2);
+    // The ground's collider and the bodies within the cap.
+    EXPECT_EQ(world().body_count(), engine::PhysicsWorld::k_max_bodies + 1);
+    EXPECT_EQ(h.log().count("bodies; \"box" + std::to_string(k_count - 3) + "\" and any after it are left out"), 1);
+    EXPECT_LT(h.object("box0").transform().position().y, 3.0f) << "a body within the cap falls";
+    EXPECT_EQ(h.object("box" + std::to_string(k_count - 1)).transform().position().y, 3.0f);
+}
+
 TEST_F(PhysicsTest, SceneFileFieldsAreChecked) {
     h.load_text(scene({R"({"name":"bear","components":[
         {"type":"Rigidbody","mass":3,"is_kinematic":true,"freeze_rotation_x":true,"linear_damping":0.5},

@@ -82,6 +82,16 @@ TEST_F(SettingsScreenTest, StepsStayInRangeOnTheirGridAndShowTheirValue) {
     h.click("Settings/Panel/Rows/vsync");
     EXPECT_FALSE(settings().vsync);
     EXPECT_EQ(value("vsync"), "OFF");
+    EXPECT_EQ(value("frame_cap"), "DISPLAY");
+    h.click("Settings/Panel/Rows/frame_cap/Less");
+    EXPECT_EQ(settings().frame_cap_rate(), -1) << "round the list backward, to no cap";
+    EXPECT_EQ(value("frame_cap"), "OFF");
+    h.click("Settings/Panel/Rows/frame_cap/More");
+    h.click("Settings/Panel/Rows/frame_cap/More");
+    EXPECT_EQ(settings().frame_cap_rate(), 60);
+    EXPECT_EQ(value("frame_cap"), "60 FPS");
+    h.click("Settings/Panel/Rows/key_hints");
+    EXPECT_FALSE(settings().key_hints);
 }
 
 TEST_F(SettingsScreenTest, KeyboardAndGamepadChooseChangeAndUseRows) {
@@ -95,16 +105,12 @@ TEST_F(SettingsScreenTest, KeyboardAndGamepadChooseChangeAndUseRows) {
     action("Left");
     EXPECT_FLOAT_EQ(settings().sound_volume, 0.9f);
     EXPECT_FLOAT_EQ(settings().music_volume, engine::Settings{}.music_volume);
-    for (int i = 0; i < 3; ++i) action("Down");  // fullscreen
+    for (int i = 0; i < 4; ++i) action("Down");  // past the frame cap, to fullscreen
     key("Return");
     EXPECT_TRUE(settings().fullscreen);
     action("Jump");  // a pad's south button uses a row too
     EXPECT_FALSE(settings().fullscreen);
-    action("Up");
-    action("Up");
-    action("Up");
-    action("Up");
-    action("Up");  // past the top, round to the back row
+    for (int i = 0; i < 6; ++i) action("Up");  // past the top, round to the back row
     action("Jump");
     EXPECT_FALSE(screen().is_open());
 }

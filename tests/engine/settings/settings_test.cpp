@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -50,6 +51,8 @@ TEST_F(SettingsFileTest, WhatIsWrittenIsReadBackAndNoTemporaryFileStays) {
     s.fullscreen = true;
     s.vsync = false;
     s.frame_counter = true;
+    s.frame_cap = "120";
+    s.key_hints = false;
     s.touch_size = 1.4f;
     s.touch_opacity = 0.5f;
     s.window_width = 900;
@@ -60,6 +63,21 @@ TEST_F(SettingsFileTest, WhatIsWrittenIsReadBackAndNoTemporaryFileStays) {
     EXPECT_EQ(engine::load_settings_file(file, log), s);
     EXPECT_TRUE(log.entries().empty());
     EXPECT_FALSE(fs::exists(folder / "settings.json.tmp"));
+}
+
+// A file written before an action existed may hold that action's default
+// key for another: the player's binding stands, the key is not shared.
+TEST_F(SettingsFileTest, AKeyBoundInAnOlderFileIsNotTakenByANewActionsDefault) {
+    std::ofstream(file) << R"({"keys": {"jump": ["E"]}, "pad_buttons": {"jump": ["x"]}})";
+    const engine::Settings s = engine::load_settings_file(file, log);
+    const auto held_by = [](const auto& lists, const std::string& name) {
+        return std::count_if(lists.begin(), lists.end(),
+                             [&](const auto& l) { return std::find(l.begin(), l.end(), name) != l.end(); });
+    };
+    EXPECT_EQ(s.bindings.action_of_key("E"), engine::InputAction::jump);
+    EXPECT_EQ(held_by(s.bindings.keys, "E"), 1);
+    EXPECT_EQ(held_by(s.bindings.pad_buttons, "x"), 1);
+    EXPECT_EQ(s.bindings.action_of_key("M"), engine::InputAction::medic) << "the other new defaults stay";
 }
 
 TEST_F(SettingsFileTest, NoFileGivesTheDefaultsQuietly) {
@@ -93,6 +111,8 @@ TEST_F(SettingsFileTest, DamagedFieldsFallBackToTheirDefaultsAndTheFileIsKeptAsi
         {R"({"touch_opacity": 0})", "\"touch_opacity\"",
          [](const engine::Settings& s) { EXPECT_EQ(s.touch_opacity, engine::Settings{}.touch_opacity); }},
         {R"({"vsync": 0})", "\"vsync\"", [](const engine::Settings& s) { EXPECT_TRUE(s.vsync); }},
+        {R"({"frame_cap": "90"})", "\"frame_cap\"",
+         [](const engine::Settings& s) { EXPECT_EQ(s.frame_cap_rate(), 0); }},
         {R"({"window": [10, 10]})", "\"window\"",
          [](const engine::Settings& s) { EXPECT_EQ(s.window_width, engine::Settings{}.window_width); }},
         {R"({"window": [1280.5, 720]})", "\"window\"",

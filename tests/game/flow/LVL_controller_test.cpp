@@ -146,6 +146,46 @@ TEST_P(BackKey, DoublePressWithinHalfASecondQuits) {
     EXPECT_FALSE(h.active("Canvas/DoubleExit"));
 }
 
+// The notice names what a desktop player presses; touch keeps the scene's words.
+TEST_F(LvlControllerTest, TheQuitNoticeSpeaksOfTheLastDeviceUsed) {
+    const std::string touch_words = h.text("Canvas/DoubleExit/Label");
+    struct Case {
+        engine::InputDevice device;
+        std::string words;
+    };
+    for (const Case& c : {Case{engine::InputDevice::keyboard, "Press Esc again to quit"},
+                          Case{engine::InputDevice::gamepad, "Press B again to quit"},
+                          Case{engine::InputDevice::pointer, touch_words}}) {
+        h.engine().input().begin_frame();
+        h.engine().input().set_device_in_use(c.device);
+        h.engine().input().press_key("Escape");
+        h.engine().frame(test::Harness::k_frame);
+        h.engine().input().release_key("Escape");
+        EXPECT_EQ(h.text("Canvas/DoubleExit/Label"), c.words);
+        h.seconds(0.6f);
+    }
+}
+
+// NEXT after level N starts level N + 1 where it is open, else the level select.
+TEST_F(LvlControllerTest, NextStartsTheFollowingLevelWhereItIsOpen) {
+    struct Case {
+        int finished;
+        int level_finish;
+        int panel1;
+        const char* scene;
+    };
+    for (const Case& c : {Case{1, 1, 0, "LVL_02"}, Case{5, 5, 0, "LVL_06"}, Case{3, 1, 0, "LEVEL"},
+                          Case{6, 5, 0, "LEVEL"}, Case{6, 5, 1, "LVL_07"}, Case{18, 5, 1, "LEVEL"}}) {
+        h.load("MENU");
+        h.store().write_int("level_finish", c.level_finish);
+        h.store().write_int("panel1", c.panel1);
+        LVL_controller::scene_int = c.finished;
+        controller().next_level();
+        h.frames(1);
+        EXPECT_EQ(h.scene().name(), c.scene) << "after level " << c.finished;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, BackKey,
                          ::testing::Values(BackKeyCase{0.4f, true}, BackKeyCase{0.0f, true}, BackKeyCase{0.6f, false},
                                            BackKeyCase{-1.0f, false}),

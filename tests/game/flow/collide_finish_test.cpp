@@ -95,6 +95,7 @@ TEST(CollideFinish, FinishingOneOfTheFirstFiveLevelsOpensTheNextOnTheLevelSelect
         h.frames(2);
         touch_finish(h);
         EXPECT_EQ(h.store().read_int("level_finish", -1), c.after) << "level " << c.level;
+        EXPECT_EQ(h.store().read_int("levels_done", 0), 1 << (c.level - 1)) << "every level is kept as finished";
         if (c.after == c.level) {
             EXPECT_EQ(game::Level::level_finish, c.level);
         }

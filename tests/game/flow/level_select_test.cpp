@@ -102,6 +102,25 @@ TEST(LevelSelect, PurchaseRaisedElsewhereWaitsForTheLevelSelect) {
 
 // The buttons are one prefab with their number and level set on each: every
 // level has one, showing its own number and opening its own level.
+// Finished levels are marked, whether kept one by one or, in older saves,
+// only as the count that opened the next; a locked one says what opens it.
+TEST(LevelSelect, FinishedLevelsAreMarkedAndLockedOnesSayWhatOpensThem) {
+    test::Harness h;
+    h.store().write_int("level_finish", 2);
+    h.store().write_int("levels_done", (1 << 0) | (1 << 8));  // levels 1 and 9
+    h.load("LEVEL");
+    h.frames(1);
+    const auto done = [&](int level) { return h.active(k_levels + std::string(level < 10 ? "0" : "") + std::to_string(level) + "/Done"); };
+    const auto lock = [&](int level) { return std::string(k_levels) + "0" + std::to_string(level) + "/Lock"; };
+    EXPECT_TRUE(done(1));
+    EXPECT_TRUE(done(2)) << "counted by the older key";
+    EXPECT_FALSE(done(3));
+    EXPECT_TRUE(done(9));
+    EXPECT_FALSE(h.active(lock(3))) << "open";
+    EXPECT_TRUE(h.active(lock(4)));
+    EXPECT_EQ(h.text(lock(4)), "FINISH 3");
+}
+
 TEST(LevelSelect, EachButtonShowsItsNumberAndOpensItsLevel) {
     for (int level = 1; level <= game::k_level_count; ++level) {
         test::Harness h;
