@@ -11,8 +11,11 @@
 namespace game {
 
 namespace {
-// How far the bear may rise or fall before the camera follows it up or down.
+// How far the bear may rise or fall in a jump or a fall before the camera
+// follows it up or down.
 constexpr float k_dead_zone = 1.0f;
+// Less than this up or down in a frame is standing.
+constexpr float k_standing = 1e-3f;
 // How far above or below the point the camera aims at the bear may ever be:
 // well inside the 6.5 units a level camera sees above and below it.
 constexpr float k_leash = 3.0f;
@@ -24,7 +27,7 @@ void FollowCamera::start() {
     const bool has_bear = has_ref(*this, Target_bears_real, "Target_bears_real");
     const bool has_cam = has_ref(*this, camTransform, "camTransform");
     if (has_bear && has_cam) Offset = camTransform->transform().position() - Target_bears_real->transform().position();
-    if (has_bear) m_aim_y = Target_bears_real->transform().position().y;
+    if (has_bear) m_aim_y = m_last_bear_y = Target_bears_real->transform().position().y;
     const engine::Camera* lens = has_cam ? camTransform->get<engine::Camera>() : nullptr;
     if (Ground_fill && lens) {
         // The lowest the camera may stand: where the bottom edge of its view
@@ -39,7 +42,11 @@ void FollowCamera::start() {
 }
 
 engine::Vec3 FollowCamera::m_aim_at(const engine::Vec3& bear) {
-    m_aim_y = std::clamp(m_aim_y, bear.y - k_dead_zone, bear.y + k_dead_zone);
+    // Once the bear stands (its height still for a frame), the camera
+    // settles back on it, so a landing higher or lower is centred again.
+    const bool standing = std::abs(bear.y - m_last_bear_y) < k_standing;
+    m_last_bear_y = bear.y;
+    m_aim_y = standing ? bear.y : std::clamp(m_aim_y, bear.y - k_dead_zone, bear.y + k_dead_zone);
     return {bear.x, m_aim_y, bear.z};
 }
 

@@ -48,9 +48,9 @@ protected:
     // One damping state for both modes, so a return glides from the speed it had.
     engine::Vec3 velocity{0.0f};
 
-    // The point to follow for the bear at `bear`: its height only once the
-    // bear has left a dead zone around the height followed so far, so a hop
-    // does not bob the view.
+    // The point to follow for the bear at `bear`: while it jumps or falls,
+    // its height only once it has left a dead zone around the height
+    // followed so far, so a hop does not bob the view.
     engine::Vec3 m_aim_at(const engine::Vec3& bear);
     // `camera` (a place the smoothing gave) held so that the bear stays in
     // view, however fast it rises or falls, and the view stays above the
@@ -60,6 +60,7 @@ protected:
 private:
     Flag<bool>& m_change_cam;
     float m_aim_y = 0.0f;
+    float m_last_bear_y = 0.0f;
     float m_lowest_y;
 };
 

@@ -73,11 +73,7 @@ TEST(FollowCamera, KeepsTheOffsetItStartedWithWhereverTheBearGoes) {
     EXPECT_LT(position(h, "Main Camera").x, 8.0f);
     EXPECT_GT(position(h, "Main Camera").x, 1.0f);
     h.seconds(6.0f);
-    // Up and down only to the edge of the dead zone, a unit short of the bear.
-    expect_near(position(h, "Main Camera"), Vec3(10.0f, 2.0f, 0.0f) + k_offset, 0.01f);
-    h.object("Bear").transform().set_position({10.0f, 2.5f, 0.0f});
-    h.seconds(3.0f);
-    expect_near(position(h, "Main Camera"), Vec3(10.0f, 2.0f, 0.0f) + k_offset, 0.01f);
+    expect_near(position(h, "Main Camera"), Vec3(10.0f, 3.0f, 0.0f) + k_offset, 0.01f);
     EXPECT_FLOAT_EQ(h.object("Main Camera").get<game::Camera_follow_dumper>()->SmoothTime, 0.8f);
 }
 
