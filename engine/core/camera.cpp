@@ -11,7 +11,9 @@ void Camera::describe(TypeBuilder<Camera>& type) {
         .field("near", &Camera::near_plane)
         .field("far", &Camera::far_plane)
         .field("background", &Camera::background)
-        .field("horizon", &Camera::horizon);
+        .field("horizon", &Camera::horizon)
+        .field("fog_start", &Camera::fog_start)
+        .field("fog_end", &Camera::fog_end);
 }
 
 } // namespace engine

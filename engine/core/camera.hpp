@@ -17,6 +17,11 @@ public:
     Vec4 background{0.45f, 0.68f, 0.92f, 1.0f};
     // Sky gradient: background at the top, this colour at the horizon.
     Vec4 horizon{0.86f, 0.92f, 0.98f, 1.0f};
+    // Distance fog: what lies farther than `fog_start` fades toward the
+    // horizon colour, wholly at `fog_end`; none while the end is not beyond
+    // the start.
+    float fog_start = 24.0f;
+    float fog_end = 150.0f;
     // Width over height of the view it is shown in: the window keeps it to
     // its own shape. Not a scene field.
     float aspect = 16.0f / 9.0f;

@@ -24,18 +24,35 @@ uniform mat4 u_view_proj;
 uniform mat4 u_model;
 uniform mat3 u_normal_matrix;
 uniform vec2 u_tiling;
+uniform mat4 u_shadow_matrix;
+uniform vec3 u_eye;
+uniform vec2 u_fog;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_world;
+out vec4 v_shadow;
+// Fog grows with depth into the scene: linear in the position, so exact
+// when interpolated; clamped per fragment.
+out float v_fog;
 void main() {
     v_normal = u_normal_matrix * a_normal;
     v_uv = a_uv * u_tiling;
-    gl_Position = u_view_proj * (u_model * vec4(a_position, 1.0));
+    vec4 world = u_model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_fog = u_fog.y > u_fog.x ? (world.z - u_eye.z - u_fog.x) / (u_fog.y - u_fog.x) : 0.0;
+    // Pushed out along the normal a little, so a face does not shadow itself.
+    v_shadow = u_shadow_matrix * vec4(world.xyz + normalize(v_normal) * 0.06, 1.0);
+    gl_Position = u_view_proj * world;
 }
 )";
 
 const char* const k_mesh_fs = R"(#version 330 core
+precision highp float;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_world;
+in vec4 v_shadow;
+in float v_fog;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform bool u_textured;
@@ -44,7 +61,107 @@ uniform int u_mode;
 uniform vec3 u_to_light;
 uniform vec3 u_light_color;
 uniform vec3 u_ambient;
+uniform vec4 u_edge;
+uniform vec3 u_fog_color;
+uniform float u_edge_top;
+uniform sampler2DShadow u_shadow_map;
+uniform float u_shadow_texel;
 out vec4 frag;
+
+float hash(vec2 p) {
+    p = fract(p * vec2(123.34, 456.21));
+    p += dot(p, p + 45.32);
+    return fract(p.x * p.y);
+}
+
+float noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), f.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0)), f.x), f.y);
+}
+
+// Mortar or seam lines of a grid of blocks `size` wide and high, every other
+// row shifted by `shift` of a block: 0 on a line, 1 inside a block.
+float blocks(vec2 p, vec2 size, float shift, out vec2 cell) {
+    float row = floor(p.y / size.y);
+    float x = p.x / size.x + shift * mod(row, 2.0);
+    cell = vec2(floor(x), row);
+    vec2 f = vec2(fract(x) * size.x, fract(p.y / size.y) * size.y);
+    float d = min(min(f.x, size.x - f.x), min(f.y, size.y - f.y));
+    return smoothstep(0.015, 0.045, d);
+}
+
+// The pattern of the surface at `p` (world units across the face): the
+// colour it turns `base` into. Lava glows: its `glow` is light of its own.
+vec3 pattern(vec3 base, vec2 p, out float glow) {
+    glow = 0.0;
+    vec2 cell;
+#if MATERIAL == 0
+    return base;
+#elif MATERIAL == 1
+    {
+        float n = noise(p * 2.3) * 0.6 + noise(p * 7.1) * 0.4;
+        float pebble = smoothstep(0.78, 0.84, noise(p * 5.3 + 17.0));
+        return base * (0.78 + 0.34 * n) + vec3(0.1, 0.08, 0.05) * pebble;
+    }
+#elif MATERIAL == 2
+    {
+        float m = blocks(p, vec2(1.0, 0.5), 0.5, cell);
+        float tone = 0.86 + 0.22 * hash(cell) + 0.08 * noise(p * 6.0);
+        return base * mix(0.55, tone, m);
+    }
+#elif MATERIAL == 3
+    {
+        float ripple = sin(p.y * 7.0 + noise(p * vec2(0.7, 1.5)) * 5.0);
+        return base * (0.9 + 0.08 * noise(p * 9.0) + 0.05 * ripple);
+    }
+#elif MATERIAL == 4
+    {
+        float n = noise(p * 1.6);
+        return mix(base * vec3(0.86, 0.9, 1.0), base, 0.55 + 0.45 * n) * (0.97 + 0.05 * noise(p * 11.0));
+    }
+#elif MATERIAL == 5
+    {
+        float m = blocks(p, vec2(2.5, 0.4), 0.37, cell);
+        float grain = sin((p.x + hash(cell) * 9.0) * 2.0 + noise(vec2(p.x * 0.8, p.y * 14.0)) * 3.0);
+        return base * mix(0.5, 0.9 + 0.12 * grain + 0.12 * hash(cell.yx), m);
+    }
+#elif MATERIAL == 6
+    {
+        float m = blocks(p, vec2(1.5, 1.0), 0.0, cell);
+        vec2 f = fract(p / vec2(1.5, 1.0)) * vec2(1.5, 1.0);
+        vec2 corner = min(f, vec2(1.5, 1.0) - f);
+        float rivet = 1.0 - smoothstep(0.03, 0.05, length(corner - vec2(0.12)));
+        float brush = 0.94 + 0.06 * noise(vec2(p.x * 30.0, p.y * 0.7));
+        return base * mix(0.6, brush, m) + vec3(0.25) * rivet;
+    }
+#elif MATERIAL == 7
+    {
+        float n = noise(p * 1.3) * 0.65 + noise(p * 3.7) * 0.35;
+        float crack = 1.0 - smoothstep(0.0, 0.07, abs(n - 0.5));
+        glow = crack;
+        return mix(base * 0.35, vec3(1.0, 0.55, 0.1), crack);
+    }
+#elif MATERIAL == 8
+    {
+        float n = noise(p * 1.4) * 0.55 + noise(p * 4.3) * 0.3 + noise(p * 12.0) * 0.15;
+        float crack = smoothstep(0.0, 0.035, abs(noise(p * 0.9 + 5.0) - 0.5));
+        return base * (0.7 + 0.45 * n) * mix(0.6, 1.0, crack);
+    }
+#endif
+}
+
+// How much of the sun reaches this point: two filtered taps of the shadow
+// map, across the diagonal, for a soft edge at the cost a software renderer
+// can bear.
+float sunlight() {
+    vec3 s = v_shadow.xyz / v_shadow.w;
+    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+    vec3 t = vec3(0.75 * u_shadow_texel, 0.75 * u_shadow_texel, 0.0);
+    return 0.5 * (texture(u_shadow_map, s - t) + texture(u_shadow_map, s + t));
+}
+
 void main() {
     if (u_mode == 1) {
         // A soft disc: dark in the middle, gone at the rim.
@@ -55,15 +172,49 @@ void main() {
     vec4 c = u_color;
     if (u_textured) c *= texture(u_texture, v_uv);
     if (c.a < 0.02) discard;
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 an = abs(n);
+    bool top = n.y > 0.7;
+    vec2 p = top ? v_world.xz : (an.x > an.z ? v_world.zy : v_world.xy);
+    float glow = 0.0;
+    c.rgb = pattern(c.rgb, p, glow);
+#if EDGE
+    {
+        // Grass stands in blades, snow hangs in rounded drifts.
+        float x = v_world.x + v_world.z * 0.37;
+        float lip = MATERIAL == 4 ? 0.2 + 0.08 * sin(x * 1.9) + 0.05 * sin(x * 4.7)
+                                   : 0.12 + 0.12 * abs(fract(x * 3.1) - 0.5) * (1.0 + noise(vec2(x * 2.0, 0.0)));
+        float edge = top ? 1.0 : 1.0 - smoothstep(lip - 0.015, lip + 0.015, (u_edge_top - v_world.y));
+        float under = top ? 0.0 : 1.0 - smoothstep(lip, lip + 0.12, (u_edge_top - v_world.y));
+        vec3 lip_color = u_edge.rgb * (0.9 + 0.15 * noise(v_world.xz * 4.0 + v_world.y));
+        c.rgb = mix(c.rgb * (1.0 - 0.35 * under * (1.0 - edge)), lip_color, edge * u_edge.a);
+    }
+#endif
     if (u_lit) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
         float sun = max(dot(n, u_to_light), 0.0);
+#if SHADOWED
+        if (sun > 0.0) sun *= sunlight();
+#endif
         float sky = 0.8 + 0.2 * n.y;
         c.rgb *= u_ambient * sky + u_light_color * sun;
+        c.rgb += glow * vec3(1.0, 0.5, 0.1) * 0.6;
     }
+    c.rgb = mix(c.rgb, u_fog_color, clamp(v_fog, 0.0, 1.0));
     frag = c;
 }
+)";
+
+// Depth alone, as the sun sees the casters.
+const char* const k_depth_vs = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+uniform mat4 u_view_proj;
+uniform mat4 u_model;
+void main() { gl_Position = u_view_proj * (u_model * vec4(a_position, 1.0)); }
+)";
+
+const char* const k_depth_fs = R"(#version 330 core
+void main() {}
 )";
 
 const char* const k_sky_vs = R"(#version 330 core
@@ -82,6 +233,16 @@ uniform vec4 u_horizon;
 out vec4 frag;
 void main() { frag = mix(u_horizon, u_top, smoothstep(0.0, 1.0, v_height)); }
 )";
+
+// The fragment shader of one variant: its material's pattern, the top edge
+// and the shadow lookup compiled in or out, so a plain block pays for none.
+std::string variant_source(const char* source, int material, bool edge, bool shadowed) {
+    std::string s(source);
+    const std::size_t line_end = s.find('\n') + 1;
+    s.insert(line_end, "#define MATERIAL " + std::to_string(material) + "\n#define EDGE " + (edge ? "1" : "0") +
+                           "\n#define SHADOWED " + (shadowed ? "1" : "0") + "\n");
+    return s;
+}
 
 bool outside_frustum(const glm::mat4& m, const Vec3& lo, const Vec3& hi) {
     for (int i = 0; i < 6; ++i) {
@@ -104,21 +265,29 @@ bool inside_of(const Object* o, const Object* group) {
 // The light travels down, into the scene and to the right.
 const Vec3 k_default_to_light = glm::normalize(Vec3(-0.45f, 0.8f, -0.4f));
 
+constexpr int k_shadow_map_size = 768;
+// The slab of the world, in z, whose casters and receivers the map covers:
+// the plane of play with the depth of its blocks and a little behind.
+constexpr float k_shadow_near_z = -3.0f;
+constexpr float k_shadow_far_z = 8.0f;
+// How far above the covered slab a caster may stand, toward the sun.
+constexpr float k_shadow_caster_height = 30.0f;
+
 } // namespace
 
 bool SceneRenderer::init(std::string& error) {
-    m_mesh_program = link_program(k_mesh_vs, k_mesh_fs, error);
-    if (!m_mesh_program) return false;
+    // The plain variants stand in for any other that fails to build.
+    if (!make_variant(variant_index(Material::Plain, false, false), error) ||
+        !make_variant(variant_index(Material::Plain, false, true), error))
+        return false;
     m_sky_program = link_program(k_sky_vs, k_sky_fs, error);
     if (!m_sky_program) return false;
     if (!m_particles.init(error)) return false;
-    const GLuint p = m_mesh_program.get();
-    m_u = {glGetUniformLocation(p, "u_view_proj"), glGetUniformLocation(p, "u_model"),
-           glGetUniformLocation(p, "u_normal_matrix"), glGetUniformLocation(p, "u_color"),
-           glGetUniformLocation(p, "u_tiling"), glGetUniformLocation(p, "u_textured"),
-           glGetUniformLocation(p, "u_lit"), glGetUniformLocation(p, "u_mode"),
-           glGetUniformLocation(p, "u_to_light"), glGetUniformLocation(p, "u_light_color"),
-           glGetUniformLocation(p, "u_ambient")};
+    m_depth_program = link_program(k_depth_vs, k_depth_fs, error);
+    if (!m_depth_program) return false;
+    m_depth_view_proj = glGetUniformLocation(m_depth_program.get(), "u_view_proj");
+    m_depth_model = glGetUniformLocation(m_depth_program.get(), "u_model");
+    if (!make_shadow_map(error)) return false;
     m_sky_top = glGetUniformLocation(m_sky_program.get(), "u_top");
     m_sky_horizon = glGetUniformLocation(m_sky_program.get(), "u_horizon");
 
@@ -155,6 +324,35 @@ bool SceneRenderer::init(std::string& error) {
     }
     glBindVertexArray(0);
     return true;
+}
+
+bool SceneRenderer::make_shadow_map(std::string& error) {
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    m_shadow_map = GlTexture(id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, k_shadow_map_size, k_shadow_map_size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_SHORT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &id);
+    m_shadow_target = GlFramebuffer(id);
+    glBindFramebuffer(GL_FRAMEBUFFER, id);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadow_map.get(), 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!complete) error = "the GL driver cannot draw a shadow map";
+    return complete;
 }
 
 void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& light, bool& light_found) {
@@ -198,8 +396,62 @@ void SceneRenderer::draw_sky(const Vec4& top, const Vec4& horizon) {
     ++m_draw_calls;
 }
 
+int SceneRenderer::variant_index(Material material, bool edge, bool shadowed) {
+    return (static_cast<int>(material) * 2 + (edge ? 1 : 0)) * 2 + (shadowed ? 1 : 0);
+}
+
+bool SceneRenderer::make_variant(int index, std::string& error) {
+    const int material = index / 4;
+    const bool edge = (index / 2) % 2 != 0;
+    const bool shadowed = index % 2 != 0;
+    const std::string fragment = variant_source(k_mesh_fs, material, edge, shadowed);
+    MeshProgram& mp = m_variants[static_cast<std::size_t>(index)];
+    mp.program = link_program(k_mesh_vs, fragment.c_str(), error);
+    if (!mp.program) return false;
+    const GLuint p = mp.program.get();
+    const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    mp.u = {at("u_view_proj"), at("u_model"),       at("u_normal_matrix"), at("u_color"),
+            at("u_tiling"),    at("u_textured"),    at("u_lit"),           at("u_mode"),
+            at("u_to_light"),  at("u_light_color"), at("u_ambient"),       at("u_edge"),
+            at("u_eye"),       at("u_fog_color"),   at("u_fog"),           at("u_shadow_matrix"),
+            at("u_shadow_texel"), at("u_shadow_map"), at("u_texture"),     at("u_edge_top")};
+    return true;
+}
+
+void SceneRenderer::use_variant(Material material, bool edge) {
+    int index = variant_index(material, edge, m_frame.shadowed);
+    MeshProgram* mp = &m_variants[static_cast<std::size_t>(index)];
+    if (!mp->program && !mp->failed) {
+        std::string error;
+        mp->failed = !make_variant(index, error);
+        if (mp->failed) m_error = error;
+    }
+    if (!mp->program) mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, m_frame.shadowed))];
+    if (mp->program.get() == m_program_in_use) return;
+    m_program_in_use = mp->program.get();
+    m_u = mp->u;
+    glUseProgram(m_program_in_use);
+    if (mp->frame == m_frame.number) return;
+    // What every item of this frame shares, given once per variant used.
+    mp->frame = m_frame.number;
+    glUniformMatrix4fv(m_u.view_proj, 1, GL_FALSE, glm::value_ptr(m_frame.view_proj));
+    glUniform3fv(m_u.to_light, 1, glm::value_ptr(m_frame.light.to_light));
+    glUniform3fv(m_u.light_color, 1, glm::value_ptr(m_frame.light.color));
+    glUniform3fv(m_u.ambient, 1, glm::value_ptr(m_frame.light.ambient));
+    glUniform1i(m_u.mode, 0);
+    glUniform3fv(m_u.eye, 1, glm::value_ptr(m_frame.eye));
+    glUniform3fv(m_u.fog_color, 1, glm::value_ptr(m_frame.fog_color));
+    glUniform2fv(m_u.fog, 1, glm::value_ptr(m_frame.fog));
+    glUniform1i(m_u.texture, 0);
+    glUniform1i(m_u.shadow_map, 1);
+    glUniformMatrix4fv(m_u.shadow_matrix, 1, GL_FALSE, glm::value_ptr(m_frame.shadow_matrix));
+    glUniform1f(m_u.shadow_texel, 1.0f / static_cast<float>(k_shadow_map_size));
+}
+
 void SceneRenderer::draw_item(const Item& item) {
     const MeshRenderer& mr = *item.mesh;
+    const Vec4 edge = item.kind == Primitive::Box ? mr.edge_color : Vec4(0.0f);
+    use_variant(mr.material, edge.a > 0.0f);
     glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(item.model));
     glUniformMatrix3fv(m_u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
@@ -207,6 +459,10 @@ void SceneRenderer::draw_item(const Item& item) {
     glUniform2fv(m_u.tiling, 1, glm::value_ptr(mr.tiling));
     glUniform1i(m_u.textured, item.texture != 0);
     glUniform1i(m_u.lit, mr.lit);
+    if (edge.a > 0.0f) {
+        glUniform4fv(m_u.edge, 1, glm::value_ptr(edge));
+        glUniform1f(m_u.edge_top, item.box_max.y);
+    }
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
     // A plane is a single sheet, seen from both sides.
     if (item.kind == Primitive::Plane) glDisable(GL_CULL_FACE);
@@ -217,7 +473,63 @@ void SceneRenderer::draw_item(const Item& item) {
     ++m_draw_calls;
 }
 
-void SceneRenderer::draw_shadows() {
+glm::mat4 SceneRenderer::draw_shadow_map(const SceneView& sight, const Vec3& to_light) {
+    // The sun looks at the covered box from far off along its rays; the map
+    // is an orthographic view fitted round the box's corners, moved only by
+    // whole texels so shadow edges do not crawl as the camera follows.
+    const Vec3 lo(sight.shadow_focus.x - sight.shadow_reach.x, sight.shadow_focus.y - sight.shadow_reach.y,
+                  k_shadow_near_z);
+    const Vec3 hi(sight.shadow_focus.x + sight.shadow_reach.x, sight.shadow_focus.y + sight.shadow_reach.y,
+                  k_shadow_far_z);
+    const Vec3 up = std::abs(to_light.y) < 0.95f ? Vec3(0.0f, 1.0f, 0.0f) : Vec3(0.0f, 0.0f, 1.0f);
+    const glm::mat4 view = glm::lookAt(Vec3(0.0f), -to_light, up);
+    Vec3 box_lo(1e30f), box_hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 v(view * Vec4(corner, 1.0f));
+        box_lo = glm::min(box_lo, v);
+        box_hi = glm::max(box_hi, v);
+    }
+    const Vec2 span(box_hi.x - box_lo.x, box_hi.y - box_lo.y);
+    const Vec2 texel = span / static_cast<float>(k_shadow_map_size);
+    box_lo.x = std::floor(box_lo.x / texel.x) * texel.x;
+    box_lo.y = std::floor(box_lo.y / texel.y) * texel.y;
+    const glm::mat4 proj = glm::ortho(box_lo.x, box_lo.x + span.x, box_lo.y, box_lo.y + span.y,
+                                      -box_hi.z - k_shadow_caster_height, -box_lo.z + 1.0f);
+    const glm::mat4 light_view_proj = proj * view;
+
+    GLint previous = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadow_target.get());
+    glViewport(0, 0, k_shadow_map_size, k_shadow_map_size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(m_depth_program.get());
+    glUniformMatrix4fv(m_depth_view_proj, 1, GL_FALSE, glm::value_ptr(light_view_proj));
+    const Vec3 reach_lo = lo - Vec3(2.0f), reach_hi = hi + Vec3(2.0f, k_shadow_caster_height, 2.0f);
+    for (const Item& item : m_items) {
+        if (!item.mesh->lit || item.mesh->color.a < 1.0f) continue;
+        if (glm::any(glm::lessThan(item.box_max, reach_lo)) || glm::any(glm::greaterThan(item.box_min, reach_hi)))
+            continue;
+        glUniformMatrix4fv(m_depth_model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const Mesh& m = m_meshes[static_cast<int>(item.kind)];
+        glBindVertexArray(m.vao.get());
+        glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
+        ++m_draw_calls;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    // From clip space [-1, 1] to the map's [0, 1].
+    const glm::mat4 to_map = glm::translate(glm::mat4(1.0f), Vec3(0.5f)) * glm::scale(glm::mat4(1.0f), Vec3(0.5f));
+    return to_map * light_view_proj;
+}
+
+void SceneRenderer::draw_contact_shadows() {
     // The ground below a caster is the highest top of another mesh under its
     // centre, no higher than its bottom; its own model's parts do not count.
     struct Blob {
@@ -253,6 +565,7 @@ void SceneRenderer::draw_shadows() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     glDisable(GL_CULL_FACE);
+    use_variant(Material::Plain, false);
     glUniform1i(m_u.mode, 1);
     const Mesh& m = m_meshes[static_cast<int>(Primitive::Plane)];
     glBindVertexArray(m.vao.get());
@@ -291,16 +604,19 @@ void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
     const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect,
                                             std::max(camera->near_plane, 0.001f),
                                             std::max(camera->far_plane, camera->near_plane + 0.01f));
-    draw(*scene, size, SceneView{proj * view, eye.position(), eye.forward(), camera->background, camera->horizon});
+    // The map covers what the camera sees of the plane of play, and a margin.
+    const float depth = std::max(std::abs(eye.position().z), 1.0f);
+    const float half_height = depth * std::tan(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)) * 0.5f);
+    const Vec3 focus(eye.position().x, eye.position().y, 0.0f);
+    const Vec2 reach = m_shadows ? Vec2(half_height * aspect + 3.0f, half_height + 3.0f) : Vec2(0.0f);
+    draw(*scene, size,
+         SceneView{proj * view, eye.position(), eye.forward(), camera->background, camera->horizon,
+                   Vec2(camera->fog_start, camera->fog_end), focus, reach});
 }
 
 void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& sight) {
     m_draw_calls = 0;
     m_items.clear();
-    glViewport(0, 0, size.x, size.y);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    draw_sky(sight.sky_top, sight.sky_horizon);
-
     Lighting light{k_default_to_light, Vec3(1.0f, 0.97f, 0.9f), Vec3(0.42f, 0.45f, 0.52f)};
     bool light_found = false;
     for (const auto& root : scene.roots()) collect(*root, glm::mat4(1.0f), light, light_found);
@@ -309,12 +625,31 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
     const Vec3 eye_at = sight.eye;
     const Vec3 eye_forward = sight.forward;
 
+    // The shadow map first: a software renderer that switches targets in the
+    // middle of a frame stores and reloads all it has drawn so far.
+    const bool shadowed = sight.shadow_reach.x > 0.0f && sight.shadow_reach.y > 0.0f;
+    // Redrawn every other frame, which halves its cost; what moves in it
+    // lags a frame at most. A jump of the view or a turn of the sun redraws it.
+    const bool moved_far = glm::any(glm::greaterThan(glm::abs(m_shadow_focus - sight.shadow_focus), Vec3(1.0f)));
+    if (shadowed && (m_shadow_fresh == 0 || moved_far || m_shadow_light != light.to_light)) {
+        m_shadow_matrix = draw_shadow_map(sight, light.to_light);
+        m_shadow_focus = sight.shadow_focus;
+        m_shadow_light = light.to_light;
+        m_shadow_fresh = 2;
+    }
+    if (m_shadow_fresh > 0) --m_shadow_fresh;
+    const glm::mat4 shadow_matrix = shadowed ? m_shadow_matrix : glm::mat4(1.0f);
+    glViewport(0, 0, size.x, size.y);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    draw_sky(sight.sky_top, sight.sky_horizon);
+
     std::erase_if(m_items, [&](const Item& i) { return outside_frustum(view_proj, i.box_min, i.box_max); });
     for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);
     const auto transparent = std::stable_partition(m_items.begin(), m_items.end(),
                                                    [](const Item& i) { return i.mesh->color.a >= 1.0f; });
     std::sort(m_items.begin(), transparent, [](const Item& a, const Item& b) {
-        return std::tie(a.texture, a.kind) < std::tie(b.texture, b.kind);
+        return std::tie(a.mesh->material, a.texture, a.kind) < std::tie(b.mesh->material, b.texture, b.kind);
     });
     std::sort(transparent, m_items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
@@ -324,17 +659,22 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    glUseProgram(m_mesh_program.get());
-    glUniformMatrix4fv(m_u.view_proj, 1, GL_FALSE, glm::value_ptr(view_proj));
-    glUniform3fv(m_u.to_light, 1, glm::value_ptr(light.to_light));
-    glUniform3fv(m_u.light_color, 1, glm::value_ptr(light.color));
-    glUniform3fv(m_u.ambient, 1, glm::value_ptr(light.ambient));
-    glUniform1i(m_u.mode, 0);
+    m_frame.number += 1;
+    m_frame.view_proj = view_proj;
+    m_frame.light = light;
+    m_frame.eye = eye_at;
+    m_frame.fog_color = Vec3(sight.sky_horizon);
+    m_frame.fog = sight.fog;
+    m_frame.shadowed = shadowed;
+    m_frame.shadow_matrix = shadow_matrix;
+    m_program_in_use = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadow_map.get());
     glActiveTexture(GL_TEXTURE0);
 
     const std::ptrdiff_t opaque = transparent - m_items.begin();
     for (std::ptrdiff_t i = 0; i < opaque; ++i) draw_item(m_items[static_cast<std::size_t>(i)]);
-    draw_shadows();
+    draw_contact_shadows();
     if (opaque < static_cast<std::ptrdiff_t>(m_items.size())) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -201,6 +201,7 @@ int parse_settings(std::string_view text, std::string_view file_name, Log& log, 
     r.flag("frame_counter", out.frame_counter);
     r.choice("frame_cap", out.frame_cap, Settings::k_frame_caps);
     r.flag("key_hints", out.key_hints);
+    r.flag("shadows", out.shadows);
     r.fraction("touch_size", out.touch_size, Settings::k_min_touch_size, Settings::k_max_touch_size);
     r.fraction("touch_opacity", out.touch_opacity, Settings::k_min_touch_opacity, 1.0f);
     r.window("window", out.window_width, out.window_height);
@@ -218,6 +219,7 @@ std::string settings_text(const Settings& s) {
         {"frame_counter", s.frame_counter},
         {"frame_cap", s.frame_cap},
         {"key_hints", s.key_hints},
+        {"shadows", s.shadows},
         {"touch_size", rounded(s.touch_size)},
         {"touch_opacity", rounded(s.touch_opacity)},
         {"window", {s.window_width, s.window_height}},

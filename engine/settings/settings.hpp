@@ -35,6 +35,8 @@ struct Settings {
     std::string frame_cap = "display";
     // A key hint beside each control of play the first time it shows in a level.
     bool key_hints = true;
+    // The sun's shadow map; off spares a slow renderer its cost.
+    bool shadows = true;
     float touch_size = 1.0f;
     float touch_opacity = 0.8f;
     // The window's size when it last closed out of fullscreen.

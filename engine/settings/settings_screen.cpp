@@ -44,6 +44,7 @@ const Toggle k_toggles[] = {
     {"vsync", &Settings::vsync},
     {"frame_counter", &Settings::frame_counter},
     {"key_hints", &Settings::key_hints},
+    {"shadows", &Settings::shadows},
 };
 
 // The one setting chosen from a list: stepped either way, and used, onward round the list.

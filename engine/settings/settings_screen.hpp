@@ -15,9 +15,9 @@ class Object;
 // The settings screen. Each row under `rows` is named after what it sets:
 // "music_volume", "sound_volume", "touch_size" and "touch_opacity" step down
 // and up, "frame_cap" steps round its choices, "fullscreen", "vsync",
-// "frame_counter" and "key_hints" toggle, an action ("left" … "revive")
-// takes the next key or pad button pressed, and "back" closes the screen. A
-// row shows its value in its child "Value".
+// "frame_counter", "key_hints" and "shadows" toggle, an action ("left" …
+// "revive") takes the next key or pad button pressed, and "back" closes the
+// screen. A row shows its value in its child "Value".
 //
 // Keyboard and gamepad: up and down choose a row, left and right step it,
 // Return or jump uses it, the back key closes the screen or cancels a

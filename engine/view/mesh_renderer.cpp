@@ -20,7 +20,15 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& type) {
         .field("texture", &MeshRenderer::texture)
         .field("tiling", &MeshRenderer::tiling)
         .field("lit", &MeshRenderer::lit)
-        .field("cast_shadow", &MeshRenderer::cast_shadow);
+        .field("cast_shadow", &MeshRenderer::cast_shadow)
+        .field_custom("material",
+                      [](MeshRenderer& m, const Json& j, RefSink&) -> std::string {
+                          const auto kind = j.is_string() ? material_from_name(j.get<std::string>()) : std::nullopt;
+                          if (!kind) return "expected plain, earth, stone, sand, snow, wood, metal, lava or rock";
+                          m.material = *kind;
+                          return {};
+                      })
+        .field("edge_color", &MeshRenderer::edge_color);
 }
 
 std::optional<Primitive> primitive_from_name(std::string_view name) {
@@ -30,6 +38,14 @@ std::optional<Primitive> primitive_from_name(std::string_view name) {
     };
     for (const auto& [n, kind] : k_names)
         if (n == name) return kind;
+    return std::nullopt;
+}
+
+std::optional<Material> material_from_name(std::string_view name) {
+    static constexpr std::string_view k_names[k_material_count] = {"plain", "earth", "stone", "sand", "snow",
+                                                                  "wood",  "metal", "lava",  "rock"};
+    for (int k = 0; k < k_material_count; ++k)
+        if (k_names[k] == name) return static_cast<Material>(k);
     return std::nullopt;
 }
 

@@ -17,6 +17,14 @@ inline constexpr int k_primitive_count = 6;
 // "box", "sphere", "capsule", "cylinder", "cone" or "plane".
 std::optional<Primitive> primitive_from_name(std::string_view name);
 
+// The pattern a surface is shaded with, laid out in world units so that
+// neighbouring blocks of one material meet without a seam.
+enum class Material { Plain, Earth, Stone, Sand, Snow, Wood, Metal, Lava, Rock };
+inline constexpr int k_material_count = 9;
+
+// "plain", "earth", "stone", "sand", "snow", "wood", "metal", "lava" or "rock".
+std::optional<Material> material_from_name(std::string_view name);
+
 // Draws one primitive with the object's world matrix. Sizes at scale 1: box a
 // unit cube, sphere diameter 1, cylinder and cone diameter 1 and height 1
 // (cone apex up), capsule diameter 1 and height 2, plane 1 by 1 in x and z
@@ -38,6 +46,11 @@ public:
     bool lit = true;
     // Drops a soft round shadow on the ground below.
     bool cast_shadow = false;
+    // Written by name; an unknown name fails the load.
+    Material material = Material::Plain;
+    // A box's top lip (grass, a snow cap) in this colour; none while its
+    // alpha is 0. Its depth follows the surface: blades of grass, drifts.
+    Vec4 edge_color{0.0f};
 };
 
 } // namespace engine

@@ -319,6 +319,7 @@ void GameWindow::render() {
     const glm::ivec2 size = pixel_size();
     if (Scene* scene = m_engine.scene(); scene && size.y > 0)
         if (Camera* camera = scene->main_camera()) camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    m_scene_renderer->set_shadows(m_engine.settings().shadows);
     m_scene_renderer->draw(m_engine.scene(), size);
     if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, Vec2(size));
     else m_ui = UiFrame{Vec2(size), {}, {}};

@@ -248,6 +248,40 @@ TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
     EXPECT_TRUE(test::near(p.at(640 + 3 * k_unit, 360), {0, 0.5f, 0}, 0.03f)) << "half see-through";
 }
 
+// A small box in front of a wall, the sun shining past it into the scene at
+// a slant: its shadow lands on the wall beside it while shadows are on, and
+// the far sheet fades toward the horizon colour.
+TEST_F(GameWindowTest, TheSunCastsShadowsThatASettingTurnsOffAndTheDistanceFades) {
+    test::Harness& g = start();
+    g.load_text(R"({"objects": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera",
+            "background": [0, 0, 1, 1], "horizon": [0, 0, 1, 1]}]},
+        {"name": "Sun", "rotation": [0, 30, 0], "components": [{"type": "Light", "ambient": [0.2, 0.2, 0.2, 1]}]},
+        {"name": "Block", "position": [-2, -2, -1], "components": [{"type": "MeshRenderer", "primitive": "box",
+            "color": [1, 0, 0, 1]}]},
+        {"name": "Wall", "position": [0, -2, 3], "scale": [12, 3, 0.5], "components": [{"type": "MeshRenderer",
+            "primitive": "box", "color": [1, 1, 1, 1]}]},
+        {"name": "Far", "position": [0, 0, 110], "scale": [400, 60, 1], "components": [{"type": "MeshRenderer",
+            "primitive": "box", "color": [1, 0, 0, 1], "lit": false}]}]})");
+    open(g);
+    // The sun turned 30 degrees toward +x throws the block's shadow 3.75 * tan(30) units right of it, on the
+    // wall's face 12.75 units from the camera.
+    const float shadow_at = -2.0f + 3.75f * std::tan(glm::radians(30.0f));
+    const int shadow_x = 640 + static_cast<int>(shadow_at * k_unit * 10.0f / 12.75f);
+    const int lit_x = 640 + 3 * k_unit;
+    const int row = 360 + static_cast<int>(2.0f * k_unit * 10.0f / 12.75f);
+    const test::Picture on = shot();
+    EXPECT_LT(on.at(shadow_x, row).r, 0.5f * on.at(lit_x, row).r) << "in the block's shadow";
+    engine::Settings s = g.engine().settings();
+    s.shadows = false;
+    g.engine().change_settings(s);
+    const test::Picture off = shot();
+    EXPECT_TRUE(test::near(off.at(shadow_x, row), off.at(lit_x, row))) << "no shadow while they are off";
+    const Vec3 far = off.at(640, 300);
+    EXPECT_GT(far.b, 0.3f) << "fogged toward the horizon";
+    EXPECT_GT(far.r, 0.2f) << "but not wholly";
+}
+
 TEST_F(GameWindowTest, LosingFocusPausesTheGame) {
     test::Harness& g = start();
     g.load("MENU");

@@ -114,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HandlerIntFarTooLarge",
                 R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":18446744073709551615}]}]}])",
                 "argument 18446744073709551615 does not fit Fields.add"},
+        BadCase{"UnknownMaterial", R"([{"name":"x","components":[{"type":"MeshRenderer","material":"cheese"}]}])",
+                "MeshRenderer.material: expected plain, earth"},
         BadCase{"NoName", R"([{"components":[]}])", "every object needs a name"},
         BadCase{"MissingPrefab", R"([{"name":"x","prefab":"no_such_prefab"}])", "no_such_prefab.json: cannot be read"},
         BadCase{"PathPrefab", R"([{"name":"x","prefab":"../scenes/MENU"}])", "bad prefab name"}),

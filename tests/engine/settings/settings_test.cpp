@@ -53,6 +53,7 @@ TEST_F(SettingsFileTest, WhatIsWrittenIsReadBackAndNoTemporaryFileStays) {
     s.frame_counter = true;
     s.frame_cap = "120";
     s.key_hints = false;
+    s.shadows = false;
     s.touch_size = 1.4f;
     s.touch_opacity = 0.5f;
     s.window_width = 900;
