@@ -10,6 +10,7 @@ namespace engine {
 class Canvas final : public Component {
 public:
     static void describe(TypeBuilder<Canvas>& type);
+    bool listed_by_scene() const override { return true; }
 
     Vec2 reference_size{1280.0f, 720.0f};
     // 0 matches the window's width, 1 its height.
