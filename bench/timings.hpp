@@ -40,20 +40,22 @@ public:
     }
 
     // Median, p99 and max, as counters beside the mean; p99.9 too once there
-    // are enough samples for it to differ from the max.
-    void report(benchmark::State& state) {
+    // are enough samples for it to differ from the max. A benchmark that times
+    // several parts names each (`load` gives load_p50_ms ...).
+    void report(benchmark::State& state, const std::string& part = "") {
         if (m_us.empty()) return;
         std::sort(m_us.begin(), m_us.end());
         const bool ms = m_unit == Unit::Milliseconds;
+        const std::string prefix = part.empty() ? "" : part + "_";
         const std::string suffix = ms ? "_ms" : "_us";
         auto at = [&](double q) {
             return m_us[static_cast<std::size_t>(q * static_cast<double>(m_us.size() - 1))] / (ms ? 1000.0 : 1.0);
         };
-        state.counters["p50" + suffix] = at(0.5);
-        state.counters["p99" + suffix] = at(0.99);
-        if (m_us.size() >= 1000) state.counters["p99.9" + suffix] = at(0.999);
-        state.counters["max" + suffix] = at(1.0);
-        state.counters["max_cpu" + suffix] = m_cpu_max / (ms ? 1000.0 : 1.0);
+        state.counters[prefix + "p50" + suffix] = at(0.5);
+        state.counters[prefix + "p99" + suffix] = at(0.99);
+        if (m_us.size() >= 1000) state.counters[prefix + "p99.9" + suffix] = at(0.999);
+        state.counters[prefix + "max" + suffix] = at(1.0);
+        state.counters[prefix + "max_cpu" + suffix] = m_cpu_max / (ms ? 1000.0 : 1.0);
     }
 
 private:

@@ -10,6 +10,7 @@ namespace engine {
 class Camera final : public Component {
 public:
     static void describe(TypeBuilder<Camera>& type);
+    bool listed_by_scene() const override { return true; }
 
     float field_of_view = 60.0f;  // vertical, degrees
     float near_plane = 0.1f;

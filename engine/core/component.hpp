@@ -42,6 +42,10 @@ public:
     // Called after the whole scene (or instantiated tree) has been built and
     // references resolved.
     virtual void on_built() {}
+    // Kinds a scene has a handful of and looks for every frame (cameras,
+    // canvases) say yes, and the scene keeps a list of them: finding one then
+    // walks no tree.
+    virtual bool listed_by_scene() const { return false; }
 
 private:
     friend class Object;

@@ -94,7 +94,7 @@ Camera* Scene::main_camera() const {
         return c && c->enabled();
     };
     Camera* found = nullptr;
-    for (Camera* c : m_cameras) {
+    for (Camera* c : listed<Camera>()) {
         if (c->object().get<Camera>() != c || !is_main(c->object())) continue;
         if (found) {
             Object* first = depth_first(m_roots, is_main);
@@ -153,19 +153,23 @@ void Scene::end_build() {
 }
 
 void Scene::register_component(Component& c) {
-    if (auto* camera = dynamic_cast<Camera*>(&c)) m_cameras.push_back(camera);
+    if (c.listed_by_scene()) m_listed.push_back(&c);
     if (auto* s = dynamic_cast<Script*>(&c)) {
+        s->m_script_slot = m_scripts.size();
         m_scripts.push_back(s);
+        s->m_waiting_slot = m_pending_awake.size();
         m_pending_awake.push_back(s);
         if (m_build_depth == 0 && s->object().active_in_hierarchy()) awake(*s);
     }
 }
 
 void Scene::unregister_component(Component& c) {
-    if (auto* camera = dynamic_cast<Camera*>(&c)) std::erase(m_cameras, camera);
+    if (c.listed_by_scene()) std::erase(m_listed, &c);
     if (auto* s = dynamic_cast<Script*>(&c)) {
-        std::replace(m_scripts.begin(), m_scripts.end(), s, static_cast<Script*>(nullptr));
-        std::replace(m_pending_awake.begin(), m_pending_awake.end(), s, static_cast<Script*>(nullptr));
+        ENGINE_ASSERT(m_scripts[s->m_script_slot] == s, "a script knows its place in the scene's list");
+        m_scripts[s->m_script_slot] = nullptr;
+        if (s->m_waiting_slot) m_pending_awake[*s->m_waiting_slot] = nullptr;
+        s->m_waiting_slot.reset();
         m_scripts_dirty = true;
     }
 }
@@ -187,14 +191,19 @@ void Scene::awake_pending() {
     for (std::size_t i = 0; i < m_pending_awake.size(); ++i) {
         Script* s = m_pending_awake[i];
         // Woken with its object already.
-        if (s && s->m_awoken) m_pending_awake[i] = s = nullptr;
+        if (s && s->m_awoken) {
+            s->m_waiting_slot.reset();
+            m_pending_awake[i] = s = nullptr;
+        }
         if (!s || !s->object().active_in_hierarchy()) continue;
+        s->m_waiting_slot.reset();
         m_pending_awake[i] = nullptr;
         awake(*s);
     }
     if (!outermost) return;
     m_awakening = false;
     std::erase(m_pending_awake, nullptr);
+    for (std::size_t i = 0; i < m_pending_awake.size(); ++i) m_pending_awake[i]->m_waiting_slot = i;
 }
 
 void Scene::awake(Script& s) {
@@ -344,6 +353,7 @@ void Scene::remove_destroyed() {
 void Scene::compact_scripts() {
     if (!m_scripts_dirty) return;
     std::erase(m_scripts, nullptr);
+    for (std::size_t i = 0; i < m_scripts.size(); ++i) m_scripts[i]->m_script_slot = i;
     m_scripts_dirty = false;
 }
 

@@ -57,6 +57,10 @@ public:
     // The shown, enabled camera of the object tagged "MainCamera" (the first
     // in depth-first order when several are).
     Camera* main_camera() const;
+    // The scene's components of a listed kind (see Component::listed_by_scene),
+    // in the order they joined, shown or not.
+    template <class T>
+    std::vector<T*> listed() const;
 
     // A copy of `original` and its children, as the scene file built it (or as
     // it stands, for objects made in code).
@@ -68,6 +72,8 @@ public:
     // Bumped whenever destroyed objects are freed, so a holder of plain
     // pointers into the tree knows to look its objects up again.
     unsigned long long removals() const { return m_removals; }
+    // True while the scene is being destroyed: everything in it goes at once.
+    bool tearing_down() const { return m_tearing_down; }
 
     // Routines belong to `owner` and end with it.
     void start_routine(Object& owner, Routine routine);
@@ -138,8 +144,7 @@ private:
     std::vector<std::unique_ptr<Object>> m_roots;
     std::vector<Script*> m_scripts;
     std::vector<Script*> m_pending_awake;
-    // Every camera of the scene, so finding the main one each step does not walk the objects.
-    std::vector<Camera*> m_cameras;
+    std::vector<Component*> m_listed;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
     std::vector<std::pair<Object*, double>> m_timed_destroys;
     std::vector<Object*> m_destroy_queue;
@@ -159,6 +164,14 @@ T* Scene::find_script() const {
         if (s)
             if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::listed() const {
+    std::vector<T*> out;
+    for (Component* c : m_listed)
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
 }
 
 template <class T>

@@ -3,6 +3,9 @@
 #include "engine/core/component.hpp"
 #include "engine/core/routine.hpp"
 
+#include <cstddef>
+#include <optional>
+
 namespace engine {
 
 class Object;
@@ -39,6 +42,10 @@ private:
     bool m_awoken = false;
     bool m_started = false;
     bool m_enabled_called = false;
+    // Where the scene's lists hold it, so leaving them costs the same however
+    // many scripts a scene has.
+    std::size_t m_script_slot = 0;
+    std::optional<std::size_t> m_waiting_slot;
 };
 
 } // namespace engine

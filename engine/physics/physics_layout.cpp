@@ -108,6 +108,23 @@ void PhysicsWorld::Impl::delist(Component& c, bool& registered_flag) {
     layout_dirty = true;
 }
 
+void PhysicsWorld::Impl::drop_everything() {
+    for (auto& e : entries) {
+        e->owner().transform().set_watcher(nullptr);
+        if (e->object) world.removeCollisionObject(e->object.get());
+    }
+    entries.clear();
+    by_component.clear();
+    bodies.clear();
+    registered.clear();
+    moved.clear();
+    due.clear();
+    overlaps.clear();
+    touches.clear();
+    sleeping.clear();
+    layout_dirty = false;
+}
+
 void PhysicsWorld::Impl::erase(const Component* key) {
     Entry* e = find(key);
     if (!e) return;

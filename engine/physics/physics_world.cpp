@@ -108,7 +108,10 @@ void PhysicsWorld::validate(const Scene&) const {
 
 void PhysicsWorld::add_collider(Collider& c) { m_impl->enlist(c, c.m_registered); }
 
-void PhysicsWorld::remove_collider(Collider& c) { m_impl->delist(c, c.m_registered); }
+void PhysicsWorld::remove_collider(Collider& c) {
+    if (m_scene.tearing_down() && !m_impl->registered.empty()) m_impl->drop_everything();
+    m_impl->delist(c, c.m_registered);
+}
 
 void PhysicsWorld::collider_changed(Collider& c) {
     if (!c.m_registered) return;
@@ -124,7 +127,10 @@ void PhysicsWorld::collider_changed(Collider& c) {
 
 void PhysicsWorld::add_body(Rigidbody& rb) { m_impl->enlist(rb, rb.m_registered); }
 
-void PhysicsWorld::remove_body(Rigidbody& rb) { m_impl->delist(rb, rb.m_registered); }
+void PhysicsWorld::remove_body(Rigidbody& rb) {
+    if (m_scene.tearing_down() && !m_impl->registered.empty()) m_impl->drop_everything();
+    m_impl->delist(rb, rb.m_registered);
+}
 
 void PhysicsWorld::body_settings_changed(Rigidbody& rb) {
     if (!rb.m_registered) return;

@@ -190,6 +190,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     // A collider or body joins the world at the next refresh.
     void enlist(Component& c, bool& registered_flag);
     void delist(Component& c, bool& registered_flag);
+    // The scene is going away whole: every entry goes at once, so each
+    // component leaving after it finds nothing to look through.
+    void drop_everything();
     void erase(const Component* key);
     void transform_moved(Object& object) override;
     // Syncs the bodies and what moved, in id order.

@@ -3,6 +3,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+#include <string>
+
 namespace engine {
 
 // Root of a screen-space user interface. Layout is in reference pixels and
@@ -10,6 +12,7 @@ namespace engine {
 class Canvas final : public Component {
 public:
     static void describe(TypeBuilder<Canvas>& type);
+    bool listed_by_scene() const override { return true; }
 
     Vec2 reference_size{1280.0f, 720.0f};
     // 0 matches the window's width, 1 its height.
@@ -17,6 +20,8 @@ public:
     int sort_order = 0;
     // Over every element under it: 0 hides them from sight, not from the pointer.
     float alpha = 1.0f;
+    // Played when a button under it is clicked (a sound under assets/sounds/); empty: none.
+    std::string click_sound;
 };
 
 // Where a user-interface element sits in its parent's rectangle: anchors as

@@ -177,13 +177,25 @@ private:
     float m_scale = 1.0f;
 };
 
-void collect_canvases(Object& o, std::vector<std::pair<Object*, const Canvas*>>& out) {
-    if (!o.active_in_hierarchy()) return;
-    if (const Canvas* c = o.get<Canvas>(); c && c->enabled()) {
-        out.emplace_back(&o, c);
-        return;
+// Where `o` sits in a depth-first walk of the scene: its index under each
+// ancestor, from the root down.
+std::vector<std::size_t> tree_place(const Scene& scene, const Object& o) {
+    std::vector<std::size_t> place;
+    for (const Object* at = &o; at; at = at->parent()) {
+        const auto& siblings = at->parent() ? at->parent()->children() : scene.roots();
+        const auto it = std::find_if(siblings.begin(), siblings.end(), [at](const auto& s) { return s.get() == at; });
+        place.push_back(static_cast<std::size_t>(it - siblings.begin()));
     }
-    for (const auto& ch : o.children()) collect_canvases(*ch, out);
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+// A shown canvas draws its tree; a canvas inside another one is part of it.
+bool top_canvas(const Object& o, const Canvas& c) {
+    if (!o.active_in_hierarchy() || !c.enabled() || o.get<Canvas>() != &c) return false;
+    for (const Object* up = o.parent(); up; up = up->parent())
+        if (const Canvas* outer = up->get<Canvas>(); outer && outer->enabled()) return false;
+    return true;
 }
 
 } // namespace
@@ -220,8 +232,14 @@ bool UiFrame::contains(const UiElement& e, Vec2 p) const {
 UiFrame layout_ui(const Scene& scene, Vec2 window_size) {
     UiFrame frame;
     frame.window_size = window_size;
+    // In the order a walk of the tree meets them, then by their sort order:
+    // from the scene's list, so no frame walks a long level's objects.
+    std::vector<std::pair<std::vector<std::size_t>, std::pair<Object*, const Canvas*>>> placed;
+    for (Canvas* c : scene.listed<Canvas>())
+        if (top_canvas(c->object(), *c)) placed.push_back({tree_place(scene, c->object()), {&c->object(), c}});
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<std::pair<Object*, const Canvas*>> canvases;
-    for (const auto& root : scene.roots()) collect_canvases(*root, canvases);
+    for (const auto& p : placed) canvases.push_back(p.second);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const auto& a, const auto& b) { return a.second->sort_order < b.second->sort_order; });
     Layout layout(frame);

@@ -153,21 +153,34 @@ struct Level {
 
     void fault(const Object& o, const std::string& what) { problems.push_back(scene.name() + ": " + o.path() + ": " + what); }
     void fault(const std::string& what) { problems.push_back(scene.name() + ": " + what); }
+
+    // The outermost solids: the level's walls.
+    const Box& left_edge() const {
+        return *std::min_element(solids.begin(), solids.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+    }
+    const Box& right_edge() const {
+        return *std::max_element(solids.begin(), solids.end(), [](const Box& a, const Box& b) { return a.hi.x < b.hi.x; });
+    }
+    // What the bear can stand on between the walls.
+    std::vector<Box> ledges() const {
+        const Object* left = left_edge().object;
+        const Object* right = right_edge().object;
+        std::vector<Box> out;
+        for (const Box& b : solids)
+            if (b.object != left && b.object != right) out.push_back(b);
+        return out;
+    }
 };
 
 // The outermost solids are the level's walls: each must stand higher than
 // the bear jumps from its highest ledge, and a kill floor under the whole
 // level ends any fall out of it.
 void check_edges(Level& level) {
-    const Box& left_edge = *std::min_element(level.solids.begin(), level.solids.end(),
-                                             [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
-    const Box& right_edge = *std::max_element(level.solids.begin(), level.solids.end(),
-                                              [](const Box& a, const Box& b) { return a.hi.x < b.hi.x; });
+    const Box& left_edge = level.left_edge();
+    const Box& right_edge = level.right_edge();
     float highest = -1e30f, lowest = 1e30f;
-    for (const Box& b : level.solids) {
-        lowest = std::min(lowest, b.lo.y);
-        if (b.object != left_edge.object && b.object != right_edge.object) highest = std::max(highest, b.hi.y);
-    }
+    for (const Box& b : level.solids) lowest = std::min(lowest, b.lo.y);
+    for (const Box& b : level.ledges()) highest = std::max(highest, b.hi.y);
     const float out_of_reach = highest + level.jump;
     for (const Box* edge : {&left_edge, &right_edge})
         if (edge->hi.y < out_of_reach)
@@ -224,9 +237,10 @@ void check_reach(Level& level) {
     std::vector<const Object*> things = holders<game::checkpoint>(level.scene);
     for (const Object* o : holders<game::medic_box>(level.scene)) things.push_back(o);
     for (const Object* o : holders<game::ChestUnlock>(level.scene)) things.push_back(o);
+    const std::vector<Box> ledges = level.ledges();
     for (const Object* thing : things) {
         const Vec3 p = thing->transform().position();
-        const bool reached = std::any_of(level.solids.begin(), level.solids.end(), [&](const Box& b) {
+        const bool reached = std::any_of(ledges.begin(), ledges.end(), [&](const Box& b) {
             return p.x >= b.lo.x - k_reach_aside && p.x <= b.hi.x + k_reach_aside && b.hi.y <= p.y + 0.5f &&
                    p.y <= b.hi.y + level.jump + k_bear_height;
         });
@@ -349,8 +363,9 @@ TEST(HighestJump, IsWhatTheMotorReachesAndNoMore) {
 }
 
 // The walls and the kill floor as a player meets them, in every level: the
-// bear running at either edge and making its highest jump stays in, and one
-// that falls below the level dies as in a pit, and the level starts again.
+// bear running at either edge and jumping whenever the jump control lets it
+// (the air jump at the top of the ground jump) stays in; one that falls below
+// the level dies as in a pit, and the level starts again.
 class LevelEdges : public ::testing::TestWithParam<int> {};
 
 TEST_P(LevelEdges, NoJumpLeavesTheLevelAndAFallOutOfItKills) {
@@ -359,38 +374,30 @@ TEST_P(LevelEdges, NoJumpLeavesTheLevelAndAFallOutOfItKills) {
         test::Harness h;
         h.load(level_name(GetParam()));
         h.frames(1);
-        const std::vector<Box> walls = solids(h.scene());
-        const float edge = toward < 0.0f ? std::min_element(walls.begin(), walls.end(), [](const Box& a, const Box& b) {
-                                               return a.lo.x < b.lo.x;
-                                           })->hi.x
-                                         : std::max_element(walls.begin(), walls.end(), [](const Box& a, const Box& b) {
-                                               return a.hi.x < b.hi.x;
-                                           })->lo.x;
+        const Level level{h.scene(), 0.0f, solids(h.scene()), {}};
+        const float edge = toward < 0.0f ? level.left_edge().hi.x : level.right_edge().lo.x;
         const float start_x = edge - toward * 2.0f;
         engine::RaycastHit ground;
-        ASSERT_TRUE(engine::physics_world(h.scene())->raycast({start_x, 80.0f, 0.0f}, -engine::k_up, 200.0f, ground));
+        ASSERT_TRUE(engine::physics_world(h.scene())->raycast({start_x, 30.0f, 0.0f}, -engine::k_up, 100.0f, ground));
         engine::Object& bear = h.object("Player");
         test::move_bear(h, ground.point + Vec3{0.0f, 0.05f, 0.0f});
         h.seconds(0.5f);
         h.object("Canvas/Joystick").get<engine::Joystick>()->set_direction({toward, 0.0f});
         auto* control = bear.get<game::ThirdPersonUserControl>();
         const auto* body = bear.get<engine::Rigidbody>();
-        control->lompat();
-        h.frames(3);
-        bool air_jump_made = false;
-        for (int i = 0; i < 240; ++i) {
-            if (!air_jump_made && body->velocity().y <= 0.0f) {
-                control->lompat();
-                air_jump_made = true;
-            }
+        float top = 0.0f;
+        for (int frame = 0; frame < 720; ++frame) {
+            if (body->velocity().y <= 0.0f) control->lompat();
             h.frames(1);
+            top = std::max(top, bear.transform().position().y);
         }
         const float x = bear.transform().position().x;
         EXPECT_TRUE(toward < 0.0f ? x > edge : x < edge) << "the bear is out at x = " << x;
         EXPECT_TRUE(bear.active_in_hierarchy()) << "killed at the edge";
+        EXPECT_GT(top, ground.point.y + 30.0f) << "never jumped as high as it can";
 
         // Under the ground, as a fall out of the level would be.
-        const float lowest = std::min_element(walls.begin(), walls.end(), [](const Box& a, const Box& b) {
+        const float lowest = std::min_element(level.solids.begin(), level.solids.end(), [](const Box& a, const Box& b) {
                                  return a.lo.y < b.lo.y;
                              })->lo.y;
         test::move_bear(h, {start_x, lowest - 2.5f, 0.0f});
