@@ -14,7 +14,7 @@ import {serve} from '../../web/tests/serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const native = process.argv[2] || path.join(repo, 'build', 'release', 'app', 'bearblade');
-const frames = 600;
+const frames = 6000;
 const rows = [];
 
 function median(values) {
