@@ -4,6 +4,8 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/scene/registry.hpp"
+#include "engine/services/platform_services.hpp"
+#include "engine/ui/rect.hpp"
 
 namespace engine {
 
@@ -30,6 +32,11 @@ void Button::describe(TypeBuilder<Button>& type) {
 
 bool Button::click() {
     if (!clickable()) return false;
+    for (const Object* o = &object(); o; o = o->parent())
+        if (const Canvas* canvas = o->get<Canvas>()) {
+            if (!canvas->click_sound.empty()) engine().services().audio().play(canvas->click_sound, 1.0f, false);
+            break;
+        }
     run(on_click);
     return true;
 }

@@ -11,7 +11,8 @@ void Canvas::describe(TypeBuilder<Canvas>& type) {
     type.field("reference_size", &Canvas::reference_size)
         .field("match", &Canvas::match)
         .field("sort_order", &Canvas::sort_order)
-        .field("alpha", &Canvas::alpha);
+        .field("alpha", &Canvas::alpha)
+        .field("click_sound", &Canvas::click_sound);
 }
 
 void UiRect::describe(TypeBuilder<UiRect>& type) {

@@ -3,6 +3,8 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+#include <string>
+
 namespace engine {
 
 // Root of a screen-space user interface. Layout is in reference pixels and
@@ -18,6 +20,8 @@ public:
     int sort_order = 0;
     // Over every element under it: 0 hides them from sight, not from the pointer.
     float alpha = 1.0f;
+    // Played when a button under it is clicked (a sound under assets/sounds/); empty: none.
+    std::string click_sound;
 };
 
 // Where a user-interface element sits in its parent's rectangle: anchors as

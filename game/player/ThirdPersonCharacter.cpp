@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/scene/registry.hpp"
+#include "game/player/player_audio.hpp"
 
 #include <cmath>
 
@@ -99,6 +100,7 @@ void ThirdPersonCharacter::m_ground_move(bool crouch, bool jump) {
     m_IsGrounded = false;
     m_Animator->apply_root_motion = false;
     m_GroundCheckDistance = 0.1f;
+    player_audio::on_jump = true;
 }
 
 void ThirdPersonCharacter::m_air_move(bool jump) {
@@ -114,6 +116,7 @@ void ThirdPersonCharacter::m_air_move(bool jump) {
     m_IsGrounded = false;
     m_Animator->apply_root_motion = false;
     m_GroundCheckDistance = 0.1f;
+    player_audio::on_jump = true;
 }
 
 void ThirdPersonCharacter::m_crouch_capsule(bool crouch) {

@@ -17,7 +17,8 @@ void player_audio::describe(engine::TypeBuilder<player_audio>& type) {
         .field("player_die", &player_audio::player_die)
         .field("coinflow", &player_audio::coinflow)
         .field("axedrop", &player_audio::axedrop)
-        .field("shield", &player_audio::shield);
+        .field("shield", &player_audio::shield)
+        .field("jump", &player_audio::jump);
 }
 
 void player_audio::update() {
@@ -29,6 +30,7 @@ void player_audio::update() {
     m_play(on_coinflow, coinflow);
     m_play(on_axedrop, axedrop);
     m_play(on_shield, shield);
+    m_play(on_jump, jump);
 }
 
 void player_audio::m_play(Flag<bool>& request, const std::string& clip) {

@@ -33,6 +33,9 @@ public:
             "and lowers it."}};
     static inline Flag<bool> on_axedrop{false, {"player_audio::on_axedrop",
             "Sound request: raised by weapon_spin as an axe falls; player_audio plays it and lowers it."}};
+    static inline Flag<bool> on_jump{false, {"player_audio::on_jump",
+            "Sound request: raised by ThirdPersonCharacter at a ground or air jump; player_audio plays it and lowers "
+            "it."}};
     static inline Flag<bool> on_shield{false, {"player_audio::on_shield",
             "Sound request: raised by life_script when a medic kit saves the bear; player_audio plays it and lowers "
             "it."}};
@@ -46,6 +49,7 @@ public:
     std::string coinflow;
     std::string axedrop;
     std::string shield;
+    std::string jump;
 
     void update() override;
 

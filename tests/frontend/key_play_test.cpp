@@ -2,7 +2,9 @@
 // window reads: every control of play, the jumps' limit, and the menus.
 #include "engine/window/sdl_input.hpp"
 
+#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/view/ui_layout.hpp"
 #include "engine/view/ui_pointer.hpp"
 #include "game/player/ThirdPersonUserControl.hpp"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,39 @@ TEST_F(KeyPlay, DownAndRightHeldFromSixteenCrouchUnderTheCeilingToCheckpointTwo)
     hold(keys, {SDLK_RIGHT, SDL_CONTROLLER_BUTTON_INVALID});
     for (int i = 0; i < 600 && g.store().read_int("chkpoint", -1) < 2; ++i) frame();
     EXPECT_EQ(g.store().read_int("chkpoint", -1), 2) << "stopped at x = " << bear().transform().position().x;
+}
+
+TEST_F(KeyPlay, AKeyHintShowsOnceBesideItsControlOnlyForKeysAndPadsAndWhenAllowed) {
+    struct Case {
+        const char* name;
+        bool hints;
+        std::optional<Device> device;  // none: the pointer alone
+        const char* jump_text;         // "": no hint
+    };
+    for (const Case& c : {Case{"keys", true, k_devices[0], "Space  jump"}, Case{"pad", true, k_devices[1], "A  jump"},
+                          Case{"hints off", false, k_devices[0], ""}, Case{"touch", true, std::nullopt, ""}}) {
+        SCOPED_TRACE(c.name);
+        engine::Settings s = g.engine().settings();
+        s.key_hints = c.hints;
+        g.engine().change_settings(s);
+        g.engine().input().set_device_in_use(engine::InputDevice::pointer);
+        g.load("LVL_02");
+        if (c.device) tap(*c.device, {SDLK_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT});
+        frames(2);
+        const engine::Text& jump = *g.object("Key hints/Jump hint").get<engine::Text>();
+        EXPECT_EQ(jump.enabled() ? jump.text : "", c.jump_text);
+        if (!*c.jump_text) continue;
+        EXPECT_EQ(g.text("Key hints/Crouch hint"), "↓  crouch") << "the arrow and the d-pad alike";
+        EXPECT_FALSE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "its control is hidden";
+        frames(6 * 60);
+        EXPECT_FALSE(jump.enabled()) << "gone after its time";
+        put_bear({2.0f, 0.0f, 0.0f});
+        EXPECT_TRUE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "UP shows: its hint too";
+        frames(6 * 60);
+        put_bear({-3.0f, 0.0f, 0.0f});
+        put_bear({2.0f, 0.0f, 0.0f});
+        EXPECT_FALSE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "once a level";
+    }
 }
 
 TEST_F(KeyPlay, FromAFreshInstallReturnThreeTimesReachesLevelOne) {

@@ -2,9 +2,14 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/core/script.hpp"
+#include "engine/services/platform_services.hpp"
 #include "tests/support/harness.hpp"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +54,33 @@ TEST(Button, ClickBetweenDestroyAndRemovalFindsNoTarget) {
     h.scene().destroy(target);
     EXPECT_TRUE(h.click("btn"));
     EXPECT_EQ(target.get<Counter>()->clicks, 0);
+}
+
+// Clicks under a canvas with a click sound are heard; other canvases stay quiet.
+TEST(Button, AClickPlaysItsCanvasClickSound) {
+    class Clips final : public engine::AudioBackend {
+    public:
+        std::vector<std::string> played;
+        bool start(std::string&) override { return true; }
+        int play(const std::string& clip, float, bool) override {
+            played.push_back(clip);
+            return -1;
+        }
+        void stop(int) override {}
+        bool playing(int) const override { return false; }
+        void set_volumes(float, float) override {}
+        void play_music(const std::string&) override {}
+        void stop_music() override {}
+    };
+    test::Harness h;
+    auto& audio = h.engine().services().use_audio(std::make_unique<Clips>());
+    h.load_text(R"({"objects":[
+        {"name":"Menu","components":[{"type":"Canvas","click_sound":"click.wav"}],
+         "children":[{"name":"Panel","children":[{"name":"btn","components":[{"type":"Button"}]}]}]},
+        {"name":"Play","components":[{"type":"Canvas"}],"children":[{"name":"btn","components":[{"type":"Button"}]}]}]})");
+    EXPECT_TRUE(h.click("Menu/Panel/btn"));
+    EXPECT_TRUE(h.click("Play/btn"));
+    EXPECT_EQ(audio.played, std::vector<std::string>{"click.wav"});
 }
 
 } // namespace

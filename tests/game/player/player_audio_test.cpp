@@ -1,6 +1,7 @@
 #include "game/player/player_audio.hpp"
 
 #include "engine/sound/audio_source.hpp"
+#include "game/player/ThirdPersonUserControl.hpp"
 #include "game/player/life_script.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/level_fixture.hpp"
@@ -69,6 +70,26 @@ INSTANTIATE_TEST_SUITE_P(
         Event{"LevelFinished", [](test::Harness& h) { test::move_bear(h, {-6.0f, 0.0f, 0.0f}); }, "victory.wav", 1},
         Event{"ChestPaysCoins", [](test::Harness& h) { test::move_bear(h, {12.0f, 0.0f, 0.0f}); }, "coin.wav", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Heard when the bear leaves the ground, not when a press is refused.
+TEST(PlayerSounds, AJumpIsHeardOnlyWhenTheBearJumps) {
+    test::Harness h;
+    h.load("LVL_01");
+    h.seconds(1.6f);
+    auto& control = *h.object("Player").get<game::ThirdPersonUserControl>();
+    const int before = sounds(h).play_count();
+    control.pressed_crouch();
+    h.frames(3);
+    control.lompat();  // crouched: no jump
+    h.frames(3);
+    EXPECT_EQ(sounds(h).play_count(), before);
+    control.release_crouch();
+    h.seconds(3.5f);
+    control.lompat();
+    h.frames(3);
+    EXPECT_EQ(sounds(h).play_count(), before + 1);
+    EXPECT_EQ(sounds(h).clip, "jump.wav");
+}
 
 TEST(PlayerSounds, AHitThatLeavesLivesIsHeard) {
     test::Harness h;

@@ -109,6 +109,7 @@ std::vector<FlagCase> every_flag() {
         flag("player_audio::on_getfish", game::player_audio::on_getfish),
         flag("player_audio::on_player_gethit", game::player_audio::on_player_gethit),
         flag("player_audio::on_playerdie", game::player_audio::on_playerdie),
+        flag("player_audio::on_jump", game::player_audio::on_jump),
         flag("player_audio::on_shield", game::player_audio::on_shield),
         flag("player_audio::on_victory", game::player_audio::on_victory),
         flag("player_audio::on_wrongklik", game::player_audio::on_wrongklik),
