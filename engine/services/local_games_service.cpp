@@ -1,6 +1,6 @@
 #include "engine/services/local_games_service.hpp"
 
-#include "engine/store/store.hpp"
+#include "engine/store/sqlite.hpp"
 
 #include <sqlite3.h>
 
@@ -15,49 +15,15 @@ namespace {
 constexpr const char* k_file_name = "games.db";
 
 // Achievements and scores only; the saved progress keeps its own file.
-constexpr const char* k_schema =
+constexpr const char* k_schema[] = {
     "CREATE TABLE IF NOT EXISTS achievements("
-    "  id TEXT PRIMARY KEY, percent REAL NOT NULL, reached TEXT NOT NULL);"
+    "  id TEXT PRIMARY KEY, percent REAL NOT NULL, reached TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS scores("
-    "  leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported TEXT NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS scores_best ON scores(leaderboard, score DESC);";
-
-// A prepared statement that finalizes itself. Every value is bound, never
-// written into the SQL text.
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_stmt, nullptr); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    ~Statement() { sqlite3_finalize(m_stmt); }
-
-    Statement& bind(int i, const std::string& text) {
-        sqlite3_bind_text(m_stmt, i, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Statement& bind(int i, double value) {
-        sqlite3_bind_double(m_stmt, i, value);
-        return *this;
-    }
-    Statement& bind(int i, std::int64_t value) {
-        sqlite3_bind_int64(m_stmt, i, value);
-        return *this;
-    }
-    // True while there is a row to read.
-    bool row() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_ROW; }
-    bool run() { return m_stmt && sqlite3_step(m_stmt) == SQLITE_DONE; }
-    double real(int column) const { return sqlite3_column_double(m_stmt, column); }
-    std::int64_t integer(int column) const { return sqlite3_column_int64(m_stmt, column); }
-    std::string text(int column) const {
-        const unsigned char* t = sqlite3_column_text(m_stmt, column);
-        return t ? reinterpret_cast<const char*>(t) : "";
-    }
-
-private:
-    sqlite3_stmt* m_stmt = nullptr;
+    "  leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported TEXT NOT NULL)",
+    "CREATE INDEX IF NOT EXISTS scores_best ON scores(leaderboard, score DESC)",
 };
-
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+// How long a write waits for another program's lock before it is tried again later.
+constexpr int k_busy_timeout_ms = 250;
 
 std::string local_date(std::chrono::system_clock::time_point when) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
@@ -83,43 +49,48 @@ LocalGamesService::~LocalGamesService() {
         // Every report asked for is in the file before it closes.
         m_writer.join();
     }
-    close();
+    m_db.close();
 }
 
-void LocalGamesService::close() {
-    if (m_db) sqlite3_close(m_db);
-    m_db = nullptr;
+
+bool LocalGamesService::attempt(std::string& why, bool& damaged) {
+    int rc = SQLITE_OK;
+    sqlite::Connection db(m_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
+        if ((rc = db.run("PRAGMA journal_mode=WAL")) == SQLITE_OK && (rc = db.run("PRAGMA synchronous=NORMAL")) == SQLITE_OK)
+            rc = sqlite::check_integrity(db, verdict);
+    }
+    if (rc == SQLITE_OK && verdict != "ok") {
+        damaged = true;
+        why = m_file.string() + ": " + verdict;
+        return false;
+    }
+    for (const char* sql : k_schema)
+        if (rc == SQLITE_OK) rc = db.run(sql);
+    if (rc != SQLITE_OK) {
+        // A lock, a full disk or a folder that cannot be written is no reason
+        // to set the file aside.
+        damaged = sqlite::means_damage(rc);
+        why = m_file.string() + ": " + db.reason(rc);
+        return false;
+    }
+    m_db = std::move(db);
+    return true;
 }
 
 bool LocalGamesService::open(std::string& why) {
     std::error_code ec;
     std::filesystem::create_directories(m_file.parent_path(), ec);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool damaged = false;
-        if (sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK) {
-            sqlite3_busy_timeout(m_db, 250);
-            std::string verdict;
-            if (exec(m_db, "PRAGMA journal_mode=WAL") && exec(m_db, "PRAGMA synchronous=NORMAL")) {
-                Statement check(m_db, "PRAGMA quick_check");
-                verdict = check.row() ? check.text(0) : "";
-            }
-            if (verdict == "ok" && exec(m_db, k_schema)) return true;
-            damaged = (!verdict.empty() && verdict != "ok") || sqlite3_errcode(m_db) == SQLITE_CORRUPT ||
-                      sqlite3_errcode(m_db) == SQLITE_NOTADB;
-            why = m_file.string() + ": " + (verdict.empty() || verdict == "ok" ? sqlite3_errmsg(m_db) : verdict);
-        } else {
-            why = m_file.string() + ": " + sqlite3_errmsg(m_db);
-        }
-        close();
-        // A lock, a full disk or a folder that cannot be written is no reason
-        // to set the file aside.
-        if (!damaged || attempt > 0) return false;
-        const auto aside = move_database_aside(m_file, why);
-        if (aside.empty()) return false;
-        m_log.warning("Games service: " + m_file.string() + " could not be used and was moved to " + aside.string() +
-                      "; achievements and scores start afresh");
-    }
-    return false;
+    bool damaged = false;
+    if (attempt(why, damaged)) return true;
+    if (!damaged) return false;
+    const auto aside = move_database_aside(m_file, why);
+    if (aside.empty()) return false;
+    m_log.warning("Games service: " + m_file.string() + " could not be used and was moved to " + aside.string() +
+                  "; achievements and scores start afresh");
+    return attempt(why, damaged);
 }
 
 void LocalGamesService::activate() {
@@ -134,9 +105,9 @@ void LocalGamesService::activate() {
 }
 
 void LocalGamesService::load() {
-    Statement achievements(m_db, "SELECT id, percent FROM achievements");
+    sqlite::Statement achievements(m_db, "SELECT id, percent FROM achievements");
     while (achievements.row()) m_progress[achievements.text(0)] = achievements.real(1);
-    Statement scores(m_db, "SELECT leaderboard, score, reported FROM scores ORDER BY score DESC, rowid");
+    sqlite::Statement scores(m_db, "SELECT leaderboard, score, reported FROM scores ORDER BY score DESC, rowid");
     while (scores.row()) m_scores[scores.text(0)].push_back({scores.integer(1), scores.text(2)});
 }
 
@@ -168,8 +139,8 @@ void LocalGamesService::run_writer() {
         m_to_write.pop_front();
         lock.unlock();
         w.ok = w.apply(m_db);
-        const int rc = sqlite3_errcode(m_db);
-        if (!w.ok) w.error = sqlite3_errmsg(m_db);
+        const int rc = sqlite3_errcode(m_db.get());
+        if (!w.ok) w.error = m_db.reason(rc);
         lock.lock();
         // Kept at the head of the line and tried again a little later; once
         // the service closes, each gets one last try.
@@ -183,7 +154,7 @@ void LocalGamesService::run_writer() {
     }
 }
 
-void LocalGamesService::write(ReportDone done, std::function<bool(sqlite3*)> apply) {
+void LocalGamesService::write(ReportDone done, std::function<bool(const sqlite::Connection&)> apply) {
     {
         std::lock_guard lock(m_mutex);
         // Bounded: while the file refuses every write, the oldest reports make way.
@@ -248,15 +219,15 @@ void LocalGamesService::report_progress(const std::string& achievement, double p
     percent = std::clamp(percent, 0.0, 100.0);
     if (const auto it = m_progress.find(achievement); it == m_progress.end() || percent > it->second)
         m_progress[achievement] = percent;
-    write(std::move(done), [achievement, percent, date = local_date(m_clock())](sqlite3* db) {
-        return Statement(db,
+    write(std::move(done), [achievement, percent, date = local_date(m_clock())](const sqlite::Connection& db) {
+        return sqlite::Statement(db,
                          "INSERT INTO achievements(id, percent, reached) VALUES(?1, ?2, ?3) "
                          "ON CONFLICT(id) DO UPDATE SET percent = excluded.percent, reached = excluded.reached "
                          "WHERE excluded.percent > achievements.percent")
             .bind(1, achievement)
             .bind(2, percent)
             .bind(3, date)
-            .run();
+            .run() == SQLITE_DONE;
     });
 }
 
@@ -268,18 +239,18 @@ void LocalGamesService::report_score(std::int64_t score, const std::string& lead
                                         [](std::int64_t s, const Score& kept) { return s > kept.score; });
     board.insert(place, {score, date});
     if (board.size() > static_cast<std::size_t>(k_kept_scores)) board.resize(k_kept_scores);
-    write(std::move(done), [score, leaderboard, date](sqlite3* db) {
-        return Statement(db, "INSERT INTO scores(leaderboard, score, reported) VALUES(?1, ?2, ?3)")
+    write(std::move(done), [score, leaderboard, date](const sqlite::Connection& db) {
+        return sqlite::Statement(db, "INSERT INTO scores(leaderboard, score, reported) VALUES(?1, ?2, ?3)")
                    .bind(1, leaderboard)
                    .bind(2, score)
                    .bind(3, date)
-                   .run() &&
-               Statement(db,
+                   .run() == SQLITE_DONE &&
+               sqlite::Statement(db,
                          "DELETE FROM scores WHERE leaderboard = ?1 AND rowid NOT IN "
                          "(SELECT rowid FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2)")
                    .bind(1, leaderboard)
                    .bind(2, std::int64_t{k_kept_scores})
-                   .run();
+                   .run() == SQLITE_DONE;
     });
 }
 

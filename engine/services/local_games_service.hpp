@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/services/games_service.hpp"
+#include "engine/store/sqlite.hpp"
 
 #include <chrono>
 #include <condition_variable>
@@ -14,8 +15,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-struct sqlite3;
 
 namespace engine {
 
@@ -69,24 +68,25 @@ private:
     struct Write {
         unsigned scene_serial;
         ReportDone done;
-        std::function<bool(sqlite3*)> apply;
+        std::function<bool(const sqlite::Connection&)> apply;
         bool ok = false;
         std::string error;
     };
 
     bool open(std::string& why);
+    // One try at opening the file; `damaged` when it should be set aside.
+    bool attempt(std::string& why, bool& damaged);
     void load();
-    void close();
     void sign_in(SignInDone done);
     void answer_now(ReportDone done, bool ok);
-    void write(ReportDone done, std::function<bool(sqlite3*)> apply);
+    void write(ReportDone done, std::function<bool(const sqlite::Connection&)> apply);
     void run_writer();
     void collect_answers() override;
 
     Log& m_log;
     std::filesystem::path m_file;
     Clock m_clock;
-    sqlite3* m_db = nullptr;  // the writer's alone while it runs
+    sqlite::Connection m_db;  // the writer's alone while it runs
     GamesView m_view = GamesView::None;
     std::map<std::string, double> m_progress;
     std::map<std::string, std::vector<Score>> m_scores;

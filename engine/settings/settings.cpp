@@ -1,7 +1,7 @@
 #include "engine/settings/settings.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/store/store.hpp"
+#include "engine/store/sqlite.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 #include "engine/store/store.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/store/sqlite.hpp"
 
 #include <sqlite3.h>
 
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* k_file_name = "progress.db";
-// Files that belong to a database file and move with it when it is set aside.
-constexpr const char* k_companions[] = {"-wal", "-shm", "-journal"};
 // How long open may wait for another process's lock, and then each flush: the
 // game's main thread must not stall long behind a second running instance.
 constexpr int k_busy_timeout_ms = 2000;
@@ -70,15 +69,6 @@ std::string quoted(const fs::path& p) {
     return r;
 }
 
-std::string sqlite_reason(sqlite3* db, int rc) {
-    std::string text = sqlite3_errstr(rc);
-    if (db) {
-        const char* msg = sqlite3_errmsg(db);
-        if (msg && text != msg) text = std::string(msg) + " (" + text + ")";
-    }
-    return text;
-}
-
 // A system error that the player can act on, in words; null for the rest.
 const char* system_error_in_words(int err) {
     switch (err) {
@@ -99,7 +89,7 @@ const char* system_error_in_words(int err) {
 
 // The cause of a failed read or write as the player would put it, from the
 // result and the system's own error where SQLite kept one.
-std::string cause_in_words(sqlite3* db, int rc) {
+std::string cause_in_words(const sqlite::Connection& db, int rc) {
     switch (rc & 0xff) {
     case SQLITE_FULL:
         return "the disk is full";
@@ -112,7 +102,7 @@ std::string cause_in_words(sqlite3* db, int rc) {
         return "the saved progress may not be written";
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-        if (const char* words = system_error_in_words(db ? sqlite3_system_errno(db) : 0)) return words;
+        if (const char* words = system_error_in_words(db ? sqlite3_system_errno(db.get()) : 0)) return words;
         break;
     default:
         break;
@@ -121,28 +111,10 @@ std::string cause_in_words(sqlite3* db, int rc) {
 }
 
 // The cause in words, then SQLite's own account when it says more.
-std::string describe(sqlite3* db, int rc) {
+std::string describe(const sqlite::Connection& db, int rc) {
     const std::string cause = cause_in_words(db, rc);
-    const std::string reason = sqlite_reason(db, rc);
+    const std::string reason = db.reason(rc);
     return cause == reason ? cause : cause + " (" + reason + ")";
-}
-
-// Whether SQLite opened the file and found it damaged (so it is set aside and
-// a fresh store starts), rather than the rights, the medium or another process
-// being in the way (then nothing is moved: the file may well be fine).
-bool file_is_unusable(int rc) {
-    switch (rc & 0xff) {
-    case SQLITE_NOTADB:
-    case SQLITE_CORRUPT:
-    case SQLITE_FORMAT:
-    case SQLITE_ERROR:      // e.g. a table "progress" with other columns
-    case SQLITE_MISMATCH:
-    case SQLITE_CONSTRAINT:
-    case SQLITE_SCHEMA:
-        return true;
-    default:                // CANTOPEN, READONLY, PERM, BUSY, LOCKED, FULL, IOERR, NOMEM, ...
-        return false;
-    }
 }
 
 constexpr const char* k_fix_rights = "; nothing was moved or changed: give this user read and write access to it, "
@@ -163,89 +135,6 @@ std::string what_to_do(int rc) {
     default:
         return {};
     }
-}
-
-struct StatementGuard {
-    sqlite3_stmt* stmt = nullptr;
-    ~StatementGuard() { sqlite3_finalize(stmt); }
-};
-
-// Runs one constant statement (no parameters) to completion. Returns the rc.
-int run(sqlite3* db, const char* sql, std::string* first_text = nullptr) {
-    StatementGuard g;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &g.stmt, nullptr);
-    if (rc != SQLITE_OK) return rc;
-    bool first = true;
-    while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
-        if (first && first_text) {
-            const unsigned char* t = sqlite3_column_text(g.stmt, 0);
-            *first_text = t ? reinterpret_cast<const char*>(t) : "";
-        }
-        first = false;
-    }
-    return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// One step of a reusable statement, left reset for its next use.
-int step_once(sqlite3_stmt* stmt) {
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
-    return rc;
-}
-
-std::string timestamp_now() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-bool path_present(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
-
-fs::path with_suffix(const fs::path& p, std::string_view suffix) {
-    fs::path r = p;
-    r += suffix;
-    return r;
-}
-
-// Moves <file> and its companions aside to <file>.corrupt-YYYYMMDD-HHMMSS[-N].
-// Returns the new name of <file>, or an empty path (reason in *why) on failure.
-fs::path move_aside(const fs::path& file, std::string& why) {
-    std::string stamp = ".corrupt-";
-    stamp += timestamp_now();
-    const fs::path base = with_suffix(file, stamp);
-    fs::path target = base;
-    for (int n = 2;; ++n) {
-        bool taken = path_present(target);
-        for (const char* s : k_companions) taken = taken || path_present(with_suffix(target, s));
-        if (!taken) break;
-        std::string number = "-";
-        number += std::to_string(n);
-        target = with_suffix(base, number);
-    }
-    std::error_code ec;
-    if (path_present(file)) {
-        fs::rename(file, target, ec);
-        if (ec) {
-            why = "cannot rename " + quoted(file) + " to " + quoted(target) + ": " + ec.message();
-            return {};
-        }
-    }
-    for (const char* s : k_companions) {
-        const fs::path from = with_suffix(file, s);
-        if (!path_present(from)) continue;
-        fs::rename(from, with_suffix(target, s), ec);
-        if (ec) {
-            why = "cannot rename " + quoted(from) + ": " + ec.message();
-            return {};
-        }
-    }
-    return target;
 }
 
 // Two games on one folder would each keep their own copy of the values in
@@ -285,63 +174,58 @@ struct StoreOpener {
     // path: a file path, or empty for an in-memory database.
     static Outcome attempt(const fs::path& path, Log& log, std::unique_ptr<Store>& out, std::string& why) {
         const bool on_disk = !path.empty();
-        sqlite3* db = nullptr;
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        int rc = sqlite3_open_v2(on_disk ? path.c_str() : ":memory:", &db, flags, nullptr);
+        int rc = SQLITE_OK;
+        sqlite::Connection db(on_disk ? path : fs::path(":memory:"), flags, rc);
         auto fail = [&](int code, std::string what) {
             why = std::move(what) + ": " + describe(db, code) + what_to_do(code);
-            sqlite3_close(db);
-            return file_is_unusable(code) ? Outcome::Unusable : Outcome::Failed;
+            return sqlite::means_damage(code) ? Outcome::Unusable : Outcome::Failed;
         };
         if (rc != SQLITE_OK) return fail(rc, "cannot open");
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, k_busy_timeout_ms);
+        sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
         // Until the file has proved usable, closing must not touch it: by default
         // the last connection checkpoints the WAL into the file and deletes the
         // -wal and -shm, even for a file that is not a database at all.
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         if (on_disk) {
-            if (sqlite3_db_readonly(db, "main") == 1) {
+            if (sqlite3_db_readonly(db.get(), "main") == 1) {
                 why = "the file can only be read, not written";
                 why += k_fix_rights;
-                sqlite3_close(db);
                 return Outcome::Failed;
             }
             std::string mode;
-            if ((rc = run(db, "PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot read");
+            if ((rc = db.run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot read");
             const bool wal = mode == "wal";
             if (!wal) log.warning("store: " + quoted(path) + " cannot use write-ahead logging (journal mode \"" + mode +
                                   "\"); every flush is synced to disk instead");
             // WAL + NORMAL: a commit survives the process being killed; sync_full()
             // checkpoints with fsync for power loss. Without WAL, sync every commit.
-            if ((rc = run(db, wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK ||
-                (rc = run(db, k_sql_log_size_limit)) != SQLITE_OK)
+            if ((rc = db.run(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK ||
+                (rc = db.run(k_sql_log_size_limit)) != SQLITE_OK)
                 return fail(rc, "cannot configure");
             std::string verdict;
-            if ((rc = run(db, "PRAGMA integrity_check", &verdict)) != SQLITE_OK) return fail(rc, "cannot check");
+            if ((rc = sqlite::check_integrity(db, verdict)) != SQLITE_OK) return fail(rc, "cannot check");
             if (verdict != "ok") {
                 why = "failed the integrity check: " + verdict;
-                sqlite3_close(db);
                 return Outcome::Unusable;
             }
         }
-        if ((rc = run(db, k_sql_schema)) != SQLITE_OK) return fail(rc, "cannot create the table");
+        if ((rc = db.run(k_sql_schema)) != SQLITE_OK) return fail(rc, "cannot create the table");
 
-        std::unique_ptr<Store> store(new Store(log, db, path));
-        // From here the Store owns db; failures close it through the destructor
-        // path below (statements finalized first).
+        std::unique_ptr<Store> store(new Store(log, std::move(db), path));
+        // From here the Store holds the connection; a failure closes it,
+        // statements first, and leaves nothing queued to save.
         auto give_up = [&](int code, std::string what) {
-            why = std::move(what) + ": " + describe(db, code) + what_to_do(code);
+            why = std::move(what) + ": " + describe(store->m_db, code) + what_to_do(code);
             store->finalize_statements();
             store->m_dirty.clear();
-            sqlite3_close(store->m_db);
-            store->m_db = nullptr;
-            return file_is_unusable(code) ? Outcome::Unusable : Outcome::Failed;
+            store->m_db.close();
+            return sqlite::means_damage(code) ? Outcome::Unusable : Outcome::Failed;
         };
 
         if ((rc = load(*store)) != SQLITE_OK) return give_up(rc, "cannot read the keys");
-        const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        const std::pair<sqlite::Statement*, const char*> statements[] = {
             {&store->m_begin, k_sql_begin},
             {&store->m_commit, k_sql_commit},
             {&store->m_rollback, k_sql_rollback},
@@ -349,48 +233,43 @@ struct StoreOpener {
             {&store->m_delete, k_sql_delete},
         };
         for (auto [slot, sql] : statements) {
-            rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
-            if (rc != SQLITE_OK) return give_up(rc, "cannot prepare its statements");
+            *slot = sqlite::Statement(store->m_db, sql, true);
+            if ((rc = slot->prepared()) != SQLITE_OK) return give_up(rc, "cannot prepare its statements");
         }
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); // a good file: tidy up on close
-        sqlite3_busy_timeout(db, k_flush_busy_timeout_ms);
+        sqlite3* const handle = store->m_db.get();
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr); // a good file: tidy up on close
+        sqlite3_busy_timeout(handle, k_flush_busy_timeout_ms);
         // Takes the place of SQLite's automatic checkpoint, which would run
         // inside a flush and stall it for its syncs.
-        if (on_disk) sqlite3_wal_hook(db, &Store::on_wal_commit, store.get());
+        if (on_disk) sqlite3_wal_hook(handle, &Store::on_wal_commit, store.get());
         out = std::move(store);
         return Outcome::Ok;
     }
 
     static int load(Store& store) {
-        StatementGuard g;
-        int rc = sqlite3_prepare_v2(store.m_db, k_sql_load, -1, &g.stmt, nullptr);
-        if (rc != SQLITE_OK) return rc;
+        sqlite::Statement rows(store.m_db, k_sql_load);
+        if (rows.prepared() != SQLITE_OK) return rows.prepared();
         int skipped = 0;
-        while ((rc = sqlite3_step(g.stmt)) == SQLITE_ROW) {
-            const char* k = reinterpret_cast<const char*>(sqlite3_column_text(g.stmt, 0));
-            std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(g.stmt, 0)));
-            const int type = sqlite3_column_int(g.stmt, 1);
-            const int column = sqlite3_column_type(g.stmt, 2);
+        int rc = SQLITE_OK;
+        while ((rc = rows.step()) == SQLITE_ROW) {
+            std::string key = rows.text(0);
+            const auto type = rows.integer(1);
+            const int column = rows.column_type(2);
             if (type == k_type_int && column == SQLITE_INTEGER) {
-                const sqlite3_int64 v = sqlite3_column_int64(g.stmt, 2);
+                const std::int64_t v = rows.integer(2);
                 if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
                     ++skipped;
                     continue;
                 }
                 store.m_values.insert_or_assign(std::move(key), Store::Value(static_cast<std::int32_t>(v)));
             } else if (type == k_type_float && column == SQLITE_FLOAT) {
-                const double v = sqlite3_column_double(g.stmt, 2);
-                store.m_values.insert_or_assign(std::move(key), Store::Value(static_cast<float>(v)));
+                store.m_values.insert_or_assign(std::move(key), Store::Value(static_cast<float>(rows.real(2))));
             } else if (type == k_type_float && column == SQLITE_INTEGER) {
                 // NaN, which SQLite cannot hold as REAL, is kept as its bit pattern.
-                const auto bits = static_cast<std::uint32_t>(sqlite3_column_int64(g.stmt, 2));
+                const auto bits = static_cast<std::uint32_t>(rows.integer(2));
                 store.m_values.insert_or_assign(std::move(key), Store::Value(std::bit_cast<float>(bits)));
             } else if (type == k_type_text && (column == SQLITE_TEXT || column == SQLITE_BLOB)) {
-                const void* p = column == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(g.stmt, 2))
-                                                      : sqlite3_column_blob(g.stmt, 2);
-                const auto n = static_cast<std::size_t>(sqlite3_column_bytes(g.stmt, 2));
-                store.m_values.insert_or_assign(std::move(key),
-                                                Store::Value(std::string(p ? static_cast<const char*>(p) : "", n)));
+                store.m_values.insert_or_assign(std::move(key), Store::Value(rows.text(2)));
             } else {
                 ++skipped;
             }
@@ -403,7 +282,7 @@ struct StoreOpener {
     }
 };
 
-Store::Store(Log& log, sqlite3* db, fs::path file) : m_log(log), m_db(db), m_file(std::move(file)) {}
+Store::Store(Log& log, sqlite::Connection db, fs::path file) : m_log(log), m_db(std::move(db)), m_file(std::move(file)) {}
 
 std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string* error) {
     auto refuse = [&](std::string reason) -> std::unique_ptr<Store> {
@@ -426,8 +305,9 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
     // would quietly open one it may not write read-only: ask first, so such a
     // file is named as what it is and never taken for a damaged one.
     for (const char* suffix : {"", "-wal", "-shm"}) {
-        const fs::path part = with_suffix(file, suffix);
-        if (path_present(part) && ::access(part.c_str(), R_OK | W_OK) != 0)
+        fs::path part = file;
+        part += suffix;
+        if (fs::exists(fs::symlink_status(part, ec)) && ::access(part.c_str(), R_OK | W_OK) != 0)
             return refuse("the saved progress store " + quoted(part) + " cannot be read and written by this user (" +
                           std::strerror(errno) + ")" + k_fix_rights);
     }
@@ -455,7 +335,7 @@ std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string
     }
 
     std::string move_why;
-    const fs::path aside = move_aside(file, move_why);
+    const fs::path aside = move_database_aside(file, move_why);
     if (aside.empty())
         return refuse_unlocked("the saved progress store " + quoted(file) + " is unusable (" + why +
                                ") and could not be moved aside: " + move_why);
@@ -478,7 +358,7 @@ std::unique_ptr<Store> Store::in_memory(Log& log) {
         // Only out of memory gets here; a store with no database still answers
         // reads and writes, and flush then keeps everything pending.
         log.error("store: cannot create an in-memory store: " + why);
-        store.reset(new Store(log, nullptr, {}));
+        store.reset(new Store(log, sqlite::Connection(), {}));
     }
     return store;
 }
@@ -490,16 +370,15 @@ Store::~Store() {
             m_log.error("store: " + std::to_string(m_dirty.size()) + " changed keys could not be saved to " +
                         quoted(m_file));
     }
+    // The connection goes before the lock: closing any other descriptor of
+    // the file while SQLite has it open would drop SQLite's own locks.
     finalize_statements();
-    sqlite3_close(m_db);
+    m_db.close();
     if (m_lock_fd >= 0) ::close(m_lock_fd);
 }
 
 void Store::finalize_statements() {
-    for (sqlite3_stmt** s : {&m_begin, &m_commit, &m_rollback, &m_upsert, &m_delete}) {
-        sqlite3_finalize(*s);
-        *s = nullptr;
-    }
+    for (sqlite::Statement* s : {&m_begin, &m_commit, &m_rollback, &m_upsert, &m_delete}) *s = sqlite::Statement();
 }
 
 int Store::read_int(std::string_view key, int def) const {
@@ -588,7 +467,7 @@ bool Store::commit_pending(std::string& why, std::string& cause) {
         why = cause = "the store has no database";
         return false;
     }
-    int rc = step_once(m_begin);
+    int rc = m_begin.run();
     if (rc != SQLITE_DONE) {
         why = describe(m_db, rc);
         cause = cause_in_words(m_db, rc);
@@ -596,34 +475,30 @@ bool Store::commit_pending(std::string& why, std::string& cause) {
     }
     for (const std::string& key : m_dirty) {
         auto it = m_values.find(key);
-        sqlite3_stmt* stmt = it == m_values.end() ? m_delete : m_upsert;
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite::Statement& stmt = it == m_values.end() ? m_delete : m_upsert;
+        // Bound without a copy: the strings stay put until the statement has run.
+        stmt.bind(1, key, true);
         if (it != m_values.end()) {
             const Value& v = it->second;
             if (const auto* i = std::get_if<std::int32_t>(&v)) {
-                sqlite3_bind_int(stmt, 2, k_type_int);
-                sqlite3_bind_int(stmt, 3, *i);
+                stmt.bind(2, int{k_type_int}).bind(3, int{*i});
             } else if (const auto* f = std::get_if<float>(&v)) {
-                sqlite3_bind_int(stmt, 2, k_type_float);
+                stmt.bind(2, int{k_type_float});
                 if (std::isnan(*f)) // SQLite turns a NaN REAL into NULL: keep the bits instead
-                    sqlite3_bind_int64(stmt, 3, std::bit_cast<std::uint32_t>(*f));
+                    stmt.bind(3, std::int64_t{std::bit_cast<std::uint32_t>(*f)});
                 else
-                    sqlite3_bind_double(stmt, 3, static_cast<double>(*f)); // exact
+                    stmt.bind(3, static_cast<double>(*f)); // exact
             } else {
-                const auto& s = std::get<std::string>(v);
-                sqlite3_bind_int(stmt, 2, k_type_text);
-                sqlite3_bind_text(stmt, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+                stmt.bind(2, int{k_type_text}).bind(3, std::get<std::string>(v), true);
             }
         }
-        rc = step_once(stmt);
-        sqlite3_clear_bindings(stmt); // bound text points into our strings: drop it now
-        if (rc != SQLITE_DONE) break;
+        if ((rc = stmt.run()) != SQLITE_DONE) break;
     }
-    if (rc == SQLITE_DONE) rc = step_once(m_commit);
+    if (rc == SQLITE_DONE) rc = m_commit.run();
     if (rc == SQLITE_DONE) return true;
     why = describe(m_db, rc);
     cause = cause_in_words(m_db, rc);
-    if (!sqlite3_get_autocommit(m_db)) step_once(m_rollback);
+    if (!sqlite3_get_autocommit(m_db.get())) m_rollback.run();
     return false;
 }
 
@@ -666,9 +541,9 @@ void Store::sync_full() {
 void Store::checkpoint() {
     if (!m_db || m_file.empty()) return;
     int frames = 0, done = 0;
-    const int rc = sqlite3_wal_checkpoint_v2(m_db, "main", SQLITE_CHECKPOINT_FULL, &frames, &done);
+    const int rc = sqlite3_wal_checkpoint_v2(m_db.get(), "main", SQLITE_CHECKPOINT_FULL, &frames, &done);
     if (rc != SQLITE_OK) {
-        m_log.error("store: could not sync " + quoted(m_file) + " to disk: " + sqlite_reason(m_db, rc));
+        m_log.error("store: could not sync " + quoted(m_file) + " to disk: " + describe(m_db, rc));
         return;
     }
     if (frames > 0 && done < frames) {
@@ -681,16 +556,16 @@ void Store::checkpoint() {
     // rather than in the next scene's first flush.
     if (m_wal_frames == 0) return;
     std::string version;
-    int restart = run(m_db, k_sql_user_version, &version);
+    int restart = m_db.run(k_sql_user_version, &version);
     if (restart == SQLITE_OK) {
         std::string rewrite = k_sql_user_version;
         rewrite += '=';
         rewrite += std::to_string(std::atoi(version.c_str()));
-        restart = run(m_db, rewrite.c_str());
+        restart = m_db.run(rewrite.c_str());
     }
     if (restart != SQLITE_OK) {
         m_log.warning("store: could not start the log of " + quoted(m_file) + " over: " +
-                      sqlite_reason(m_db, restart));
+                      m_db.reason(restart));
         return;
     }
     m_wal_frames = 0;
@@ -713,7 +588,5 @@ fs::path default_data_dir() {
     const fs::path here = fs::current_path(ec);
     return ec ? fs::path() : here / "bearblade-data";
 }
-
-fs::path move_database_aside(const fs::path& file, std::string& why) { return move_aside(file, why); }
 
 } // namespace engine

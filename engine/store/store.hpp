@@ -13,8 +13,9 @@
 #include <variant>
 #include <vector>
 
+#include "engine/store/sqlite.hpp"
+
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -101,7 +102,7 @@ private:
     using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
     using StringSet = std::unordered_set<std::string, StringHash, std::equal_to<>>;
 
-    Store(Log& log, sqlite3* db, std::filesystem::path file);
+    Store(Log& log, sqlite::Connection db, std::filesystem::path file);
 
     template <class T>
     void put(std::string_view key, T&& value);
@@ -115,15 +116,15 @@ private:
     friend struct StoreOpener;
 
     Log& m_log;
-    sqlite3* m_db = nullptr;
+    sqlite::Connection m_db;
     std::filesystem::path m_file;
     StringMap<Value> m_values;
     StringSet m_dirty; // keys changed since the last good flush; absent from m_values = removed
-    sqlite3_stmt* m_begin = nullptr;
-    sqlite3_stmt* m_commit = nullptr;
-    sqlite3_stmt* m_rollback = nullptr;
-    sqlite3_stmt* m_upsert = nullptr;
-    sqlite3_stmt* m_delete = nullptr;
+    sqlite::Statement m_begin;
+    sqlite::Statement m_commit;
+    sqlite::Statement m_rollback;
+    sqlite::Statement m_upsert;
+    sqlite::Statement m_delete;
     int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
     std::string m_save_problem; // the last failed flush's cause in words; empty after a good one
     int m_wal_frames = 0;     // pages that flushes have added to the log since it last started over
@@ -134,10 +135,5 @@ private:
 // (HOME, else the user's home folder in the user database), else
 // bearblade-data in the working folder; empty when none of those is there.
 std::filesystem::path default_data_dir();
-
-// Moves a database file that cannot be used, with its -wal/-shm, aside to
-// <file>.corrupt-YYYYMMDD-HHMMSS, as the store does with its own. Returns the
-// new name, or an empty path with the reason in `why`.
-std::filesystem::path move_database_aside(const std::filesystem::path& file, std::string& why);
 
 } // namespace engine

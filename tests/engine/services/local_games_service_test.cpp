@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -212,6 +213,46 @@ TEST_F(LocalGamesServiceTest, ADamagedFileIsMovedAsideAndANewOneStarts) {
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         aside += entry.path().filename().string().starts_with("games.db.corrupt-");
     EXPECT_EQ(aside, 1);
+}
+
+// As the saved progress does: a file whose pages fail the integrity check is
+// set aside byte for byte, and a folder in its place is no damaged file.
+TEST_F(LocalGamesServiceTest, AFileFailingTheIntegrityCheckIsMovedAsideWhole) {
+    {
+        auto s = service(dir);
+        for (int i = 0; i < 300; ++i) EXPECT_TRUE(report_score(*s, i, "board" + std::to_string(i % 3)));
+    }
+    const auto file = dir / "games.db";
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 3u * 4096u);
+    const std::size_t page = static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+    for (std::size_t i = 2 * page; i < 2 * page + 100; ++i) bytes[i] = static_cast<char>(0xff);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+
+    auto s = service(dir);
+    EXPECT_EQ(sign_in(*s), SignInStatus::Success);
+    EXPECT_TRUE(s->best_scores("board0", 1).empty());
+    std::vector<std::filesystem::path> aside;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("games.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            aside.push_back(entry.path());
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    std::ifstream in(aside[0], std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == bytes);
+}
+
+TEST_F(LocalGamesServiceTest, AFolderInTheFilesPlaceIsLeftAsItIs) {
+    std::filesystem::create_directories(dir / "games.db");
+    auto s = service(dir);
+    EXPECT_EQ(sign_in(*s), SignInStatus::InternalError);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "games.db"));
+    EXPECT_FALSE(log.contains("moved to"));
 }
 
 TEST_F(LocalGamesServiceTest, WithoutAFileSignInFailsAndReportsAreRefused) {
