@@ -30,10 +30,11 @@ void Camera_follow_dumper::late_update() {
 void Camera_follow_dumper::m_follow_bear(float dt) {
     SmoothTime = 0.8f;
     if (!Target_bears_real) return;
-    const engine::Vec3 target = Target_bears_real->transform().position() + Offset;
+    const engine::Vec3 bear = Target_bears_real->transform().position();
+    const engine::Vec3 target = m_aim_at(bear) + Offset;
     engine::Transform& cam = camTransform->transform();
     cam.set_rotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    cam.set_position(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt));
+    cam.set_position(m_keep_in_view(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt), bear));
     cam.set_rotation(engine::slerp(transform().rotation(), cam.rotation(), SmoothTime * dt));
 }
 

@@ -22,12 +22,16 @@ public:
         type.template field<engine::Object*>("Target_bears_real", &FollowCamera::Target_bears_real)
             .template field<engine::Object*>("camTransform", &FollowCamera::camTransform)
             .template field<engine::Object*>("Target_gate1", &FollowCamera::Target_gate1)
+            .template field<engine::Object*>("Ground_fill", &FollowCamera::Ground_fill)
             .op("switch_turn_on", &FollowCamera::switch_turn_on);
     }
 
     engine::Object* Target_bears_real = nullptr;
     engine::Object* camTransform = nullptr;
     engine::Object* Target_gate1 = nullptr;
+    // The box under the level's ground, optional: the camera never looks
+    // below its bottom.
+    engine::Object* Ground_fill = nullptr;
     // Camera minus bear, measured once at start; used for the viewpoints too.
     engine::Vec3 Offset{0.0f};
     float SmoothTime = 0.5f;
@@ -44,8 +48,20 @@ protected:
     // One damping state for both modes, so a return glides from the speed it had.
     engine::Vec3 velocity{0.0f};
 
+    // The point to follow for the bear at `bear`: while it jumps or falls,
+    // its height only once it has left a dead zone around the height
+    // followed so far, so a hop does not bob the view.
+    engine::Vec3 m_aim_at(const engine::Vec3& bear);
+    // `camera` (a place the smoothing gave) held so that the bear stays in
+    // view, however fast it rises or falls, and the view stays above the
+    // bottom of the ground fill.
+    engine::Vec3 m_keep_in_view(engine::Vec3 camera, const engine::Vec3& bear) const;
+
 private:
     Flag<bool>& m_change_cam;
+    float m_aim_y = 0.0f;
+    float m_last_bear_y = 0.0f;
+    float m_lowest_y;
 };
 
 } // namespace game

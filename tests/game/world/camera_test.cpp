@@ -5,12 +5,16 @@
 #include "game/world/follow_camera.hpp"
 
 #include "engine/core/camera.hpp"
+#include "engine/ui/joystick.hpp"
 #include "engine/sound/audio_listener.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/level_fixture.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -170,6 +174,94 @@ TEST(FollowCamera, OffsetIsKeptAfterARespawnAtACheckpoint) {
     expect_near(h.object("Follow rig").get<game::Camera_follow_dumper>()->Offset, {0.0f, 0.0f, -14.0f}, 1e-4f);
     h.seconds(4.0f);  // the bear drops the unit it was put back above the checkpoint
     expect_near(position(h, "Follow rig") - position(h, "Player/dummy"), {0.0f, 0.0f, -14.0f}, 0.01f);
+}
+
+// What the main camera of a level shows of the plane the bear moves in, and
+// how low it sees on the front face of the ground fill.
+struct View {
+    float bottom, top, left, right;
+    float fill_face_bottom;
+};
+View main_view(test::Harness& h) {
+    const engine::Object& cam = h.object("Main Camera");
+    const auto& lens = *cam.get<engine::Camera>();
+    const Vec3 c = cam.transform().position();
+    const float slope = std::tan(glm::radians(0.5f * lens.field_of_view));
+    const float half = -c.z * slope;
+    const engine::Transform& fill = h.object("Ground fill").transform();
+    const float face = fill.position().z - 0.5f * fill.lossy_scale().z;
+    return {c.y - half, c.y + half, c.x - half * lens.aspect, c.x + half * lens.aspect, c.y - (face - c.z) * slope};
+}
+
+void stick(test::Harness& h, float x) { h.object("Canvas/Joystick").get<engine::Joystick>()->set_direction({x, 0.0f}); }
+
+// The whole bear, feet to head, is well in the picture frame after frame as it
+// goes up and down fast: a ground and an air jump, hops down level 5's
+// islands, a climb of level 18's stairs and jumps at their top.
+TEST(FollowCamera, LevelCamerasKeepTheWholeBearInViewGoingUpAndDown) {
+    const struct {
+        const char* what;
+        const char* level;
+        Vec3 start;
+        // What the player does on each frame.
+        std::function<void(test::Harness&, int frame)> play;
+    } cases[] = {
+        {"an air jump on level 1", "LVL_01", {0.0f, 0.0f, 0.0f},
+         [](test::Harness& h, int frame) {
+             if (frame == 0 || frame == 15) h.click("Canvas/Jump");
+         }},
+        {"hopping down level 5's islands", "LVL_05", {80.0f, 6.1f, 0.0f},
+         [](test::Harness& h, int frame) {
+             if (frame == 0) stick(h, 1.0f);
+             if (frame == 20 || frame == 140) h.click("Canvas/Jump");
+         }},
+        {"up level 18's stairs", "LVL_18", {0.0f, 0.0f, 0.0f},
+         [](test::Harness& h, int frame) {
+             if (frame == 0) stick(h, 1.0f);
+             if (frame == 165) stick(h, 0.0f);
+             if (frame == 185) EXPECT_TRUE(h.click("Stairs/Canvas/Button up"));
+             // Up on the rampart the climb leads to, a jump and an air jump.
+             if (frame == 345 || frame == 360) h.click("Canvas/Jump");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::Harness h;
+        h.load(c.level);
+        h.seconds(2.0f);  // past the level's opening
+        if (c.start != Vec3(0.0f)) {
+            test::move_bear(h, c.start);
+            h.seconds(3.0f);
+        }
+        for (int frame = 0; frame < 7 * 60; ++frame) {
+            c.play(h, frame);
+            h.frames(1);
+            // Hidden while a stand-in climbs the stairs.
+            if (!h.active("Player")) continue;
+            const View view = main_view(h);
+            const Vec3 feet = position(h, "Player");
+            // Clear of the edges, not cut by them.
+            const float margin = 1.0f;
+            const bool in_view = feet.y >= view.bottom + margin && feet.y + 2.0f <= view.top - margin &&
+                                 feet.x >= view.left + margin && feet.x <= view.right - margin;
+            EXPECT_TRUE(in_view) << "frame " << frame << ": the bear from " << feet.y << " to " << feet.y + 2.0f
+                                 << " at x " << feet.x << ", the view from " << view.bottom << " to " << view.top;
+            if (!in_view) break;
+        }
+    }
+}
+
+TEST(FollowCamera, LevelCameraNeverLooksBelowTheGroundFill) {
+    test::Harness h;
+    h.load("LVL_01");
+    h.seconds(2.0f);
+    test::move_bear(h, {10.0f, -90.0f, 0.0f});
+    const engine::Transform& fill = h.object("Ground fill").transform();
+    const float fill_bottom = fill.position().y - 0.5f * fill.lossy_scale().y;
+    for (int frame = 0; frame < 3 * 60; ++frame) {
+        h.frames(1);
+        ASSERT_GE(main_view(h).fill_face_bottom, fill_bottom - 1e-3f) << "frame " << frame;
+    }
 }
 
 // The mid camera: 10 units in front and 3 above, looking at the bear.
