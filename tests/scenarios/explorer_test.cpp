@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 
@@ -84,5 +85,26 @@ TEST_F(Explorer, RefusesWhatItCannotUse) {
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     }
 }
+
+// Every shipped level, a few seeds each: a level that random play can leave,
+// lock up or push out of range fails by its name, with the replay that shows it.
+class ExploredLevel : public ::testing::TestWithParam<std::string> {};
+
+std::vector<std::string> shipped_levels() {
+    std::vector<std::string> out;
+    for (const auto& entry : std::filesystem::directory_iterator(test::asset_dir() / "scenes"))
+        if (const std::string name = entry.path().stem().string(); name.starts_with("LVL_")) out.push_back(name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_P(ExploredLevel, HoldsThroughRandomPlay) {
+    const auto replays = std::filesystem::current_path() / "explorer-replays";
+    const auto run = test::run_game({"--explore", GetParam(), "--runs", "3", "--replays-to", replays.string()});
+    EXPECT_EQ(run.status, 0) << GetParam() << ": random play broke the level; each replay shows a run\n" << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ExploredLevel, ::testing::ValuesIn(shipped_levels()),
+                         [](const auto& info) { return info.param; });
 
 } // namespace
