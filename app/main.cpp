@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 #include <unistd.h>
@@ -80,8 +81,42 @@ std::string record_clash(const RunOptions& options, const fs::path& data_dir, co
     return {};
 }
 
-int run(int argc, char** argv) {
+// Everything a run holds until it ends, in the order it is made and the
+// reverse order it goes.
+struct Session {
     RunOptions options;
+    InputScript script;
+    std::optional<FreshDataDir> fresh;
+    engine::Registry registry;
+    std::unique_ptr<engine::Engine> engine;
+    std::optional<ReplayClock> clock;
+    std::optional<Recorder> recorder;
+};
+
+// Closes the recording, tells a replay's or recording's final state and
+// makes sure the saved progress is on disk.
+int end_session(Session& session, int status) {
+    engine::Engine& engine = *session.engine;
+    std::string error;
+    engine.input().set_recorder(nullptr);
+    engine.set_clock(nullptr);
+    const bool written = !session.recorder || session.recorder->close(error);
+    if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
+    if (!session.options.replay_file.empty() || session.recorder) std::fputs(final_state(engine).c_str(), stdout);
+    std::fflush(stdout);
+    engine.store().sync_full();
+    if (const std::size_t unsaved = engine.store().pending_changes(); unsaved > 0) {
+        std::fprintf(stderr, "bearblade: %zu changed keys could not be saved to %s: %s\n", unsaved,
+                     engine.store().file().c_str(), engine.store().save_problem().c_str());
+        return 3;
+    }
+    return written ? status : 1;
+}
+
+int run(int argc, char** argv) {
+    // Shared, since in the browser a windowed run outlives this call.
+    const auto session = std::make_shared<Session>();
+    RunOptions& options = session->options;
     bool help = false;
     std::string error;
     if (!parse_options(argc, argv, options, help, error)) {
@@ -95,14 +130,14 @@ int run(int argc, char** argv) {
 
     if (!options.explore_level.empty()) return run_explorer(options);
 
-    InputScript script;
+    InputScript& script = session->script;
     const std::string& script_file = options.replay_file.empty() ? options.input_file : options.replay_file;
     if (!script_file.empty() && !script.load(script_file, error)) {
         std::fprintf(stderr, "bearblade: %s\n", error.c_str());
         return 2;
     }
     const bool replaying = !options.replay_file.empty();
-    std::optional<FreshDataDir> fresh;
+    std::optional<FreshDataDir>& fresh = session->fresh;
     if (replaying) {
         if (!script.replay_start()) {
             std::fprintf(stderr, "bearblade: %s: not a replay (its first command is not \"replay 1\")\n",
@@ -135,9 +170,8 @@ int run(int argc, char** argv) {
             return 2;
         }
 
-    engine::Registry registry;
-    auto game_engine = game::make_engine(registry, asset_dir, options.seed);
-    engine::Engine& engine = *game_engine;
+    session->engine = game::make_engine(session->registry, asset_dir, options.seed);
+    engine::Engine& engine = *session->engine;
     engine.log().set_echo(true);
 
     auto store = engine::Store::open(data_dir, engine.log(), &error);
@@ -153,8 +187,8 @@ int run(int argc, char** argv) {
 
     // Recordings and replays read the date from a clock of their own, so a
     // replay meets the same days as its recording.
-    std::optional<ReplayClock> clock;
-    std::optional<Recorder> recorder;
+    std::optional<ReplayClock>& clock = session->clock;
+    std::optional<Recorder>& recorder = session->recorder;
     if (replaying) {
         write_start_keys(engine.store(), *script.replay_start());
         clock.emplace(*script.replay_start(), engine.time());
@@ -170,22 +204,11 @@ int run(int argc, char** argv) {
     }
     if (clock) engine.set_clock(&*clock);
 
-    const int status = !engine.load_scene_now(options.scene) ? 1
-                       : !options.overview.empty() ? run_overview(options, engine)
-                       : options.headless ? run_headless(options, engine, script)
-                                          : run_windowed(options, engine, script, recorder ? &*recorder : nullptr);
-    engine.input().set_recorder(nullptr);
-    engine.set_clock(nullptr);
-    const bool written = !recorder || recorder->close(error);
-    if (!written) std::fprintf(stderr, "bearblade: %s\n", error.c_str());
-    if (replaying || recorder) std::fputs(final_state(engine).c_str(), stdout);
-    engine.store().sync_full();
-    if (const std::size_t unsaved = engine.store().pending_changes(); unsaved > 0) {
-        std::fprintf(stderr, "bearblade: %zu changed keys could not be saved to %s: %s\n", unsaved,
-                     engine.store().file().c_str(), engine.store().save_problem().c_str());
-        return 3;
-    }
-    return written ? status : 1;
+    if (!engine.load_scene_now(options.scene)) return end_session(*session, 1);
+    if (!options.overview.empty()) return end_session(*session, run_overview(options, engine));
+    if (options.headless) return end_session(*session, run_headless(options, engine, script));
+    return run_windowed(options, engine, script, recorder ? &*recorder : nullptr,
+                        [session](int status) { return end_session(*session, status); });
 }
 
 } // namespace

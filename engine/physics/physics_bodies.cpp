@@ -4,7 +4,10 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world_impl.hpp"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -202,10 +205,95 @@ void PhysicsWorld::Impl::rebuild(Entry& e) {
     const int group = e.collider ? group_of(e) : 0;
     const int mask = e.collider ? mask_of(group) : 0;
     if (btRigidBody* rb = e.rigid()) {
+        // Bodies keep their place after the shapes that came before them.
+        join_queued_statics();
         world.addRigidBody(rb, group, mask);
         if (e.kind == Kind::Dynamic) apply_settings(e);
     } else {
-        world.addCollisionObject(e.object.get(), group, mask);
+        add_static(e, group, mask);
+    }
+}
+
+void PhysicsWorld::Impl::add_static(Entry& e, int group, int mask) {
+    if (queueing_statics) queued_statics.push_back({&e, group, mask});
+    else world.addCollisionObject(e.object.get(), group, mask);
+}
+
+namespace {
+
+// The pairs a shape would have found as it joined: those with the shapes
+// already there, that is, with lower ids.
+struct EarlierOverlaps final : btDbvt::ICollide {
+    btDbvtBroadphase* broadphase = nullptr;
+    btDbvtProxy* proxy = nullptr;
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btDbvtProxy*>(leaf->data);
+        if (other == proxy || other->m_uniqueId > proxy->m_uniqueId) return;
+        broadphase->getOverlappingPairCache()->addOverlappingPair(other, proxy);
+        ++broadphase->m_newpairs;
+    }
+};
+
+// 0 .. count-1 in the order of their bits reversed: each half split before
+// either half is split again, as a balanced tree is built.
+std::vector<std::size_t> halving_order(std::size_t count) {
+    unsigned bits = 0;
+    while ((std::size_t{1} << bits) < count) ++bits;
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    for (std::size_t i = 0; i < (std::size_t{1} << bits); ++i) {
+        std::size_t reversed = 0;
+        for (unsigned b = 0; b < bits; ++b)
+            if (i & (std::size_t{1} << b)) reversed |= std::size_t{1} << (bits - 1 - b);
+        if (reversed < count) order.push_back(reversed);
+    }
+    return order;
+}
+
+} // namespace
+
+void PhysicsWorld::Impl::join_queued_statics() {
+    const std::vector<QueuedStatic> queue = std::exchange(queued_statics, {});
+    // Below this a chain costs less than putting the order back.
+    constexpr std::size_t k_batch = 64;
+    if (queue.size() < k_batch) {
+        for (const QueuedStatic& q : queue) world.addCollisionObject(q.entry->object.get(), q.group, q.mask);
+        return;
+    }
+    // Along the level's length, then halving: each shape lands beside its
+    // neighbours in a tree that stays balanced.
+    std::vector<float> along(queue.size());
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        btVector3 lo, hi;
+        const btCollisionObject* o = queue[i].entry->object.get();
+        o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+        along[i] = (lo.x() + hi.x()) * 0.5f;
+    }
+    std::vector<std::size_t> by_place(queue.size());
+    for (std::size_t i = 0; i < by_place.size(); ++i) by_place[i] = i;
+    std::stable_sort(by_place.begin(), by_place.end(), [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
+
+    btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    const int first_slot = objects.size();
+    const int first_id = broadphase.m_gid + 1;
+    // Pairs are found below, in the order the shapes came.
+    broadphase.m_deferedcollide = true;
+    for (std::size_t k : halving_order(queue.size())) {
+        const QueuedStatic& q = queue[by_place[k]];
+        world.addCollisionObject(q.entry->object.get(), q.group, q.mask);
+    }
+    broadphase.m_deferedcollide = false;
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        btCollisionObject* o = queue[i].entry->object.get();
+        objects[first_slot + static_cast<int>(i)] = o;
+        o->setWorldArrayIndex(first_slot + static_cast<int>(i));
+        o->getBroadphaseHandle()->m_uniqueId = first_id + static_cast<int>(i);
+    }
+    EarlierOverlaps earlier;
+    earlier.broadphase = &broadphase;
+    for (const QueuedStatic& q : queue) {
+        earlier.proxy = static_cast<btDbvtProxy*>(q.entry->object->getBroadphaseHandle());
+        for (const btDbvt& set : broadphase.m_sets) set.collideTV(set.m_root, earlier.proxy->leaf->volume, earlier);
     }
 }
 
@@ -297,6 +385,13 @@ void PhysicsWorld::Impl::place(Entry& e) {
 
 void PhysicsWorld::Impl::remove_from_world(Entry& e) {
     if (!e.object) return;
+    if (!e.object->getBroadphaseHandle()) {
+        std::erase_if(queued_statics, [&e](const QueuedStatic& q) { return q.entry == &e; });
+        return;
+    }
+    // A removal moves the world's last shape into the gap: the shapes that
+    // came before it must be there, as they would be one by one.
+    join_queued_statics();
     const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
     const btVector3 lo = proxy->m_aabbMin, hi = proxy->m_aabbMax;
     world.removeCollisionObject(e.object.get());

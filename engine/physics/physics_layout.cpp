@@ -32,6 +32,7 @@ Rigidbody* PhysicsWorld::Impl::carrier_of(const Object& o) {
 void PhysicsWorld::Impl::refresh() {
     if (!layout_dirty) return;
     layout_dirty = false;
+    queueing_statics = true;
     std::unordered_set<const Component*> wanted;
     for (Component* comp : registered) {
         if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
@@ -57,6 +58,8 @@ void PhysicsWorld::Impl::refresh() {
     std::vector<const Component*> stale;
     for (const auto& e : entries)
         if (const Component* key = e->key(); !wanted.contains(key)) stale.push_back(key);
+    queueing_statics = false;
+    join_queued_statics();
     for (const Component* key : stale) erase(key);
 }
 

@@ -16,6 +16,10 @@ PhysicsWorld::Impl::Impl(Log& l) : log(l) {
     world.getSolverInfo().m_solverMode &= ~SOLVER_RANDMIZE_ORDER;
     world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     world.setForceUpdateAllAabbs(false);
+    // The tree of resting shapes is rebuilt whole once a scene settles
+    // (rebalance_when_settled); Bullet's own tidying of it at every step
+    // walks a share of all of them, a cost that grows with the level.
+    broadphase.m_fupdates = 0;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     filter.pairs = world.getPairCache();
 }

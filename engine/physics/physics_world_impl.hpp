@@ -169,6 +169,15 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     bool told_body_cap = false;
     bool told_pair_budget = false;
     int steps_until_rebalance = -1;
+    // Static shapes a refresh brings in wait here and join the world together
+    // at its end, or before the next body joins (join_queued_statics).
+    struct QueuedStatic {
+        Entry* entry;
+        int group;
+        int mask;
+    };
+    std::vector<QueuedStatic> queued_statics;
+    bool queueing_statics = false;
 
     Entry* find(unsigned id) const {
         auto it = std::lower_bound(entries.begin(), entries.end(), id,
@@ -204,6 +213,15 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btTransform pose_of(const Entry& e) const;
     int group_of(const Entry& e) const;
     void rebuild(Entry& e);
+    void add_static(Entry& e, int group, int mask);
+    // Bullet's broad-phase tree takes shapes one at a time and never rotates:
+    // a level's shapes come sorted along its length, and one by one they
+    // would grow it into a chain that each later shape walks, a cost growing
+    // with the square of the level. A large batch joins in an order that keeps
+    // the tree balanced, and is then put back to the one it came in: the
+    // world's list, the shapes' ids and the pairs each finds with the shapes
+    // before it are as if they had come one by one.
+    void join_queued_statics();
     unsigned owner_id(const Entry& e) const;
     btScalar checked_mass(const Entry& e) const;
     // The body's fields as the world takes them. Bullet turns an infinite

@@ -1,5 +1,6 @@
 #include "engine/render/gl_handles.hpp"
 
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -13,7 +14,25 @@ void delete_renderbuffer(GLuint id) { glDeleteRenderbuffers(1, &id); }
 
 namespace {
 
-GLuint compile(GLenum kind, const char* source, std::string& error) {
+// WebGL 2 speaks GLSL ES 3.00, which is GLSL 3.30 core with default
+// precisions: the desktop sources' version line is swapped for ES's and the
+// precisions, so every shader is written once. What ES 3.00 lacks beyond that
+// (implicit int to float, noperspective) the sources must not use.
+std::string for_this_gl(const char* source) {
+#ifdef __EMSCRIPTEN__
+    const std::string_view text(source);
+    if (const std::size_t end = text.find('\n'); text.starts_with("#version") && end != std::string_view::npos)
+        return "#version 300 es\n"
+               "precision highp float;\nprecision highp int;\n"
+               "precision highp sampler2D;\nprecision highp sampler2DShadow;\nprecision highp sampler3D;\n" +
+               std::string(text.substr(end + 1));
+#endif
+    return source;
+}
+
+GLuint compile(GLenum kind, const char* desktop_source, std::string& error) {
+    const auto translated = for_this_gl(desktop_source);
+    const char* source = translated.c_str();
     const GLuint s = glCreateShader(kind);
     glShaderSource(s, 1, &source, nullptr);
     glCompileShader(s);

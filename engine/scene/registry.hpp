@@ -115,9 +115,13 @@ struct FieldCodec<std::string> {
 };
 template <int N>
 std::string read_vec(const Json& j, glm::vec<N, float>& out) {
-    if (!j.is_array() || j.size() != N) return "expected an array of " + std::to_string(N) + " numbers";
+    // Spelled out, not built: gcc 12 warns falsely about a literal + to_string here.
+    static constexpr const char* k_expected[] = {"", "", "expected an array of 2 numbers",
+                                                 "expected an array of 3 numbers", "expected an array of 4 numbers"};
+    static_assert(N >= 2 && N <= 4);
+    if (!j.is_array() || j.size() != N) return k_expected[N];
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) return "expected an array of " + std::to_string(N) + " numbers";
+        if (!j[i].is_number()) return k_expected[N];
         if (std::string err = read_number(j[i], out[i]); !err.empty()) return err;
     }
     return {};

@@ -1,6 +1,9 @@
 #include "engine/services/local_games_service.hpp"
 
 #include "engine/store/sqlite.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/web_saves.hpp"
+#endif
 
 #include <sqlite3.h>
 
@@ -49,6 +52,13 @@ LocalGamesService::~LocalGamesService() {
         // Every report asked for is in the file before it closes.
         m_writer.join();
     }
+#ifdef __EMSCRIPTEN__
+    std::unique_lock lock(m_mutex);
+    m_stopping = true;
+    const bool any = !m_to_write.empty();
+    while (!m_to_write.empty()) write_first(lock);
+    if (any) write_back_saves();
+#endif
     m_db.close();
 }
 
@@ -94,14 +104,17 @@ bool LocalGamesService::open(std::string& why) {
 }
 
 void LocalGamesService::activate() {
-    if (m_writer.joinable()) return;
+    if (m_active) return;
     std::string why;
     if (!open(why)) {
         m_log.warning("Games service: cannot keep achievements and scores (" + why + ")");
         return;
     }
     load();
+    m_active = true;
+#ifndef __EMSCRIPTEN__
     m_writer = std::thread([this] { run_writer(); });
+#endif
 }
 
 void LocalGamesService::load() {
@@ -129,28 +142,33 @@ bool worth_retrying(int rc) {
 
 } // namespace
 
+bool LocalGamesService::write_first(std::unique_lock<std::mutex>& lock) {
+    Write w = std::move(m_to_write.front());
+    m_to_write.pop_front();
+    lock.unlock();
+    w.ok = w.apply(m_db);
+    const int rc = sqlite3_errcode(m_db.get());
+    if (!w.ok) w.error = m_db.reason(rc);
+    lock.lock();
+    // Kept at the head of the line and tried again a little later; once
+    // the service closes, each gets one last try.
+    if (!w.ok && worth_retrying(rc) && !m_stopping) {
+        m_retry_error = w.error;
+        m_to_write.push_front(std::move(w));
+        return false;
+    }
+    m_retry_error.clear();
+    m_written.push_back(std::move(w));
+    return true;
+}
+
 void LocalGamesService::run_writer() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         if (!m_retry_error.empty() && !m_stopping) m_wake.wait_for(lock, k_retry_after, [this] { return m_stopping; });
         m_wake.wait(lock, [this] { return m_stopping || !m_to_write.empty(); });
         if (m_to_write.empty()) return;
-        Write w = std::move(m_to_write.front());
-        m_to_write.pop_front();
-        lock.unlock();
-        w.ok = w.apply(m_db);
-        const int rc = sqlite3_errcode(m_db.get());
-        if (!w.ok) w.error = m_db.reason(rc);
-        lock.lock();
-        // Kept at the head of the line and tried again a little later; once
-        // the service closes, each gets one last try.
-        if (!w.ok && worth_retrying(rc) && !m_stopping) {
-            m_retry_error = w.error;
-            m_to_write.push_front(std::move(w));
-            continue;
-        }
-        m_retry_error.clear();
-        m_written.push_back(std::move(w));
+        write_first(lock);
     }
 }
 
@@ -168,6 +186,17 @@ void LocalGamesService::write(ReportDone done, std::function<bool(const sqlite::
 }
 
 void LocalGamesService::collect_answers() {
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: the writer's turn comes here, on the main
+    // loop, once a frame, and a write that must wait is tried again as late.
+    if (const auto now = std::chrono::steady_clock::now(); m_retry_error.empty() || now >= m_retry_at) {
+        std::unique_lock lock(m_mutex);
+        bool wrote = false;
+        while (!m_to_write.empty() && write_first(lock)) wrote = true;
+        if (!m_retry_error.empty()) m_retry_at = now + k_retry_after;
+        if (wrote) write_back_saves();
+    }
+#endif
     std::vector<Write> written;
     std::string retry_error;
     int dropped = 0;
@@ -208,14 +237,14 @@ void LocalGamesService::sign_in_silently(SignInDone done) { sign_in(std::move(do
 void LocalGamesService::sign_in_interactively(SignInDone done) { sign_in(std::move(done)); }
 
 void LocalGamesService::sign_in(SignInDone done) {
-    const SignInStatus status = m_writer.joinable() ? SignInStatus::Success : SignInStatus::InternalError;
+    const SignInStatus status = m_active ? SignInStatus::Success : SignInStatus::InternalError;
     answer_later([done = std::move(done), status] {
         if (done) done(status);
     });
 }
 
 void LocalGamesService::report_progress(const std::string& achievement, double percent, ReportDone done) {
-    if (!m_writer.joinable() || !std::isfinite(percent)) return answer_now(std::move(done), false);
+    if (!m_active || !std::isfinite(percent)) return answer_now(std::move(done), false);
     percent = std::clamp(percent, 0.0, 100.0);
     if (const auto it = m_progress.find(achievement); it == m_progress.end() || percent > it->second)
         m_progress[achievement] = percent;
@@ -232,7 +261,7 @@ void LocalGamesService::report_progress(const std::string& achievement, double p
 }
 
 void LocalGamesService::report_score(std::int64_t score, const std::string& leaderboard, ReportDone done) {
-    if (!m_writer.joinable()) return answer_now(std::move(done), false);
+    if (!m_active) return answer_now(std::move(done), false);
     const std::string date = local_date(m_clock());
     auto& board = m_scores[leaderboard];
     const auto place = std::upper_bound(board.begin(), board.end(), score,

@@ -80,6 +80,9 @@ private:
     void sign_in(SignInDone done);
     void answer_now(ReportDone done, bool ok);
     void write(ReportDone done, std::function<bool(const sqlite::Connection&)> apply);
+    // Makes the first write in line; false when it must wait and is kept
+    // there to be tried again.
+    bool write_first(std::unique_lock<std::mutex>& lock);
     void run_writer();
     void collect_answers() override;
 
@@ -92,6 +95,7 @@ private:
     std::map<std::string, std::vector<Score>> m_scores;
     bool m_write_failed = false;
     bool m_retrying = false;  // main thread: the wait for the file has been logged
+    bool m_active = false;    // the file is open and reports are taken
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -101,6 +105,10 @@ private:
     int m_dropped = 0;          // kept reports dropped for the bound since the last frame
     bool m_stopping = false;
     std::thread m_writer;
+#ifdef __EMSCRIPTEN__
+    // When a write that had to wait is tried again, on the main loop.
+    std::chrono::steady_clock::time_point m_retry_at;
+#endif
 };
 
 } // namespace engine

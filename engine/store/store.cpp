@@ -2,6 +2,9 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/sqlite.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/store/web_saves.hpp"
+#endif
 
 #include <sqlite3.h>
 
@@ -155,8 +158,15 @@ int lock_store_file(const fs::path& file, const fs::path& dir, std::string& why)
                             k_fix_rights;
         return -1;
     }
+#ifdef __EMSCRIPTEN__
+    // A file lock holds only within one tab; the page holds the browser's
+    // own lock for the saves, across tabs.
+    if (holds_saves_lock()) return fd;
+    const int err = EWOULDBLOCK;
+#else
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
     const int err = errno;
+#endif
     ::close(fd);
     why = err == EWOULDBLOCK ? "another copy of the game is already using the data folder " + quoted(dir) +
                                    "; nothing was moved or changed: close the other copy, or give this one its own "
@@ -507,6 +517,9 @@ void Store::flush() {
     std::string why;
     if (commit_pending(why, m_save_problem)) {
         m_dirty.clear();
+#ifdef __EMSCRIPTEN__
+        if (!m_file.empty()) write_back_saves();
+#endif
         m_save_problem.clear();
         if (m_wal_frames >= k_log_pages_cap) {
             m_log.message("store: the log of " + quoted(m_file) + " reached " + std::to_string(m_wal_frames) +
@@ -536,6 +549,9 @@ int Store::on_wal_commit(void* store, sqlite3*, const char*, int frames) {
 void Store::sync_full() {
     flush();
     checkpoint();
+#ifdef __EMSCRIPTEN__
+    if (!m_file.empty()) write_back_saves();
+#endif
 }
 
 void Store::checkpoint() {

@@ -13,7 +13,8 @@ void GridLayout::describe(TypeBuilder<GridLayout>& type) {
         .field("spacing", &GridLayout::spacing)
         .field("padding", &GridLayout::padding)
         .field("columns", &GridLayout::columns)
-        .field("fit_height", &GridLayout::fit_height);
+        .field("fit_height", &GridLayout::fit_height)
+        .field("centred", &GridLayout::centred);
 }
 
 void ScrollView::describe(TypeBuilder<ScrollView>& type) {

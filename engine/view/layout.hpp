@@ -24,6 +24,8 @@ public:
     // Grows the element downward from its top edge to hold every row, so a
     // scroll view knows how far it can scroll.
     bool fit_height = true;
+    // Each row centred across the element (its left padding unused).
+    bool centred = false;
 };
 
 // Shows part of `content` (a child element) inside its own rectangle and

@@ -122,7 +122,11 @@ private:
         for (std::size_t i = 0; i < kids.size(); ++i) {
             const int col = static_cast<int>(i) % cols;
             const int row = static_cast<int>(i) / cols;
-            const float left = g.padding.x * m_scale + col * step.x;
+            // A centred grid centres each row, so a short last row sits in the middle.
+            const int in_row = std::min(cols, static_cast<int>(kids.size()) - row * cols);
+            const float row_width = static_cast<float>(in_row) * step.x - g.spacing.x * m_scale;
+            const float start = g.centred ? (size.x - row_width) * 0.5f : g.padding.x * m_scale;
+            const float left = start + col * step.x;
             const float top = size.y - g.padding.y * m_scale - row * step.y;
             boxes[i] = {Vec2(left, top - cell.y), cell};
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/render/gl.hpp"
 #include "engine/render/font_files.hpp"
 #include "engine/render/scene_renderer.hpp"
 #include "engine/render/text_cache.hpp"
@@ -16,7 +17,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,9 +77,16 @@ bool GameWindow::open(std::string& error) {
     }
     m_ttf = true;
 
+#ifdef __EMSCRIPTEN__
+    // WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     load_controller_mappings();
@@ -97,11 +104,13 @@ bool GameWindow::open(std::string& error) {
         error = std::string("Cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
         return false;
     }
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10);
         return false;
     }
+#endif
     m_vsync = !wanted_vsync(m_engine, m_settings);
     apply_settings();
 
@@ -303,8 +312,11 @@ void GameWindow::advance(std::optional<float> given) {
     m_recent_frames.push_back(real);
     m_recent_seconds += real;
     if (m_paused) {
+#ifndef __EMSCRIPTEN__
         // Nothing moves; don't spin while waiting for the focus to return.
+        // (A browser stops calling a page that is out of sight by itself.)
         SDL_WaitEventTimeout(nullptr, 50);
+#endif
         return;
     }
     const float dt = given ? *given : m_settings.fixed_frame_time ? k_fixed_frame_time : std::min(real, k_max_frame_time);

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace engine {
@@ -29,7 +30,9 @@ public:
     struct Target {
         bool key = true;
         std::string name;
-        auto operator<=>(const Target&) const = default;
+        bool operator==(const Target&) const = default;
+        // Spelled out: the browser build's standard library has no <=> for strings.
+        bool operator<(const Target& o) const { return std::tie(key, name) < std::tie(o.key, o.name); }
     };
 
     struct Actions {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace game {
@@ -35,7 +36,9 @@ void timer_gate::update() {
     const double remaining = std::max(0.0, static_cast<double>(gateTime) - elapsed);
     const int minutes = static_cast<int>(remaining / 60.0) % 60;
     const int seconds = static_cast<int>(remaining) % 60;
-    gate_timertext->text = "0" + std::to_string(minutes) + ":" + (seconds <= 9 ? "0" : "") + std::to_string(seconds);
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "0%d:%02d", minutes, seconds);
+    gate_timertext->text = shown;
     if (elapsed < gateTime) return;
     gate_timertext->object().set_active(false);
     Gate_open::gate_toclose = true;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,63 @@ TEST(MenuLayout, ShownTogetherNoControlOrPanelCoversAnother) {
             for (std::size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " and " << boxes[j].path;
     }
+}
+
+// The balance bar's numbers stand beside their icons, a price beside its
+// coin, and the daily rewards panel below the balance bar, at 16:9, 4:3 and 20:9.
+TEST(MenuLayout, BalanceNumbersAndPricesStandBesideTheirIconsAndThePanelClearOfTheBar) {
+    struct Screen {
+        const char* scene;
+        std::vector<std::vector<std::string>> apart;  // each group: no two of them overlap
+    };
+    const std::string bar = "Canvas/Balance/";
+    const std::vector<std::string> balance = {bar + "Coin", bar + "Coins", bar + "Kit", bar + "Kits"};
+    std::vector<std::vector<std::string>> shop = {balance};
+    for (const char* offer : {"Sword", "Kit", "Panel 1", "Panel 2"})
+        shop.push_back({std::string("Canvas/Offers/") + offer + "/Coin", std::string("Canvas/Offers/") + offer + "/Price"});
+    for (const Screen& screen : {Screen{"SHOP", shop}, Screen{"REWARDS", {balance, {"Canvas/Balance", "Canvas/Calendar"}}}}) {
+        test::Harness h;
+        h.load(screen.scene);
+        h.frames(2);
+        for (const engine::Vec2 size : {engine::Vec2(1280, 720), engine::Vec2(1024, 768), engine::Vec2(2400, 1080)}) {
+            SCOPED_TRACE(std::string(screen.scene) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+            const engine::UiFrame ui = engine::layout_ui(h.scene(), size);
+            for (const auto& group : screen.apart) {
+                std::vector<Box> boxes;
+                for (const std::string& p : group) {
+                    const engine::UiElement* e = ui.find(h.object(p));
+                    ASSERT_NE(e, nullptr) << p;
+                    const engine::Vec2 lo = ui.point(*e, {0, 0}), hi = ui.point(*e, {1, 1});
+                    boxes.push_back({p, glm::min(lo, hi), glm::max(lo, hi)});
+                    EXPECT_GE(boxes.back().min.y, 0.0f) << p << " runs off the bottom";
+                }
+                for (std::size_t i = 0; i < boxes.size(); ++i)
+                    for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                        EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " and " << boxes[j].path;
+            }
+        }
+    }
+}
+
+// With the sword bought its offer goes, and the three left stand centred.
+TEST(MenuLayout, ABoughtOfferLeavesTheRestCentred) {
+    test::Harness h;
+    h.store().write_int("sword", 1);
+    h.load("SHOP");
+    h.frames(2);
+    ASSERT_FALSE(h.active("Canvas/Offers/Sword"));
+    const engine::Vec2 size(1280, 720);
+    const engine::UiFrame ui = engine::layout_ui(h.scene(), size);
+    float left = size.x, right = 0.0f;
+    for (const char* offer : {"Kit", "Panel 1", "Panel 2"}) {
+        const engine::UiElement* e = ui.find(h.object(std::string("Canvas/Offers/") + offer));
+        ASSERT_NE(e, nullptr) << offer;
+        left = std::min(left, ui.point(*e, {0, 0}).x);
+        right = std::max(right, ui.point(*e, {1, 1}).x);
+    }
+    EXPECT_NEAR((left + right) * 0.5f, size.x * 0.5f, 1.0f);
+    const engine::UiElement* last = ui.find(h.object("Canvas/Offers/Panel 2"));
+    EXPECT_NEAR(ui.point(*last, {0.5f, 0.5f}).x, size.x * 0.5f, 1.0f) << "the lone last row in the middle";
 }
 
 } // namespace
