@@ -52,8 +52,10 @@ struct FreshDataDir {
     }
 };
 
-// Whether `inner` is `outer` or lies inside it, both already made absolute.
+// Whether `inner` is `outer` or lies inside it, both already made absolute
+// (an empty `outer`, a folder that could not be made so, holds nothing).
 bool within(const fs::path& inner, const fs::path& outer) {
+    if (outer.empty()) return false;
     const auto rest = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end()).first;
     // A folder given with a trailing slash ends in one empty part.
     return rest == outer.end() || (std::next(rest) == outer.end() && rest->empty());

@@ -46,6 +46,11 @@ uniform sampler2D u_texture;
 uniform bool u_textured;
 uniform int u_shape;
 uniform float u_radius;
+// A button's face: shaded from a light top to a darker foot, with a darker rim.
+uniform bool u_raised;
+// Element units per window pixel, and a blur of the edge in element units (a shadow's).
+uniform float u_pixel;
+uniform float u_soft;
 out vec4 frag;
 void main() {
     vec4 c = u_color;
@@ -53,21 +58,54 @@ void main() {
     vec2 half_size = u_size * 0.5;
     vec2 p = v_local - half_size;
     float d = -1.0;
-    if (u_shape == 1) {
+    if (u_shape == 0 && u_raised) {
+        vec2 q = abs(p) - half_size;
+        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+    } else if (u_shape == 1) {
         float r = min(u_radius, min(half_size.x, half_size.y));
         vec2 q = abs(p) - half_size + vec2(r);
         d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    } else if (u_shape == 2) {
+    } else if (u_shape == 2 || u_shape == 4) {
         float k = min(half_size.x, half_size.y);
-        d = (length(p / max(half_size, vec2(1e-4))) - 1.0) * k;
+        float r = length(p / max(half_size, vec2(1e-4)));
+        d = (r - 1.0) * k;
+        if (u_shape == 4) {
+            // A coin: a bright face with a sunk ring, a darker milled rim and a shine.
+            float rim = smoothstep(0.76, 0.8, r);
+            float ring = smoothstep(0.56, 0.6, r) * (1.0 - smoothstep(0.64, 0.68, r));
+            vec2 n = p / max(half_size, vec2(1e-4));
+            float shine = smoothstep(0.5, 0.0, length(n - vec2(-0.3, 0.35)));
+            c.rgb *= (1.0 - 0.22 * rim) * (1.0 - 0.25 * ring);
+            c.rgb = mix(c.rgb, vec3(1.0), 0.35 * shine * (1.0 - rim));
+        }
+    } else if (u_shape == 3) {
+        // A heart: the curve (x^2 + y^2 - 1)^3 = x^2 y^3, fitted to the box.
+        vec2 q = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1);
+        float a = dot(q, q) - 1.0;
+        d = (a * a * a - q.x * q.x * q.y * q.y * q.y) * min(half_size.x, half_size.y);
+        vec2 n = q - vec2(-0.45, 0.45);
+        c.rgb = mix(c.rgb, vec3(1.0), 0.4 * smoothstep(0.35, 0.0, length(n)));
+    }
+    if (u_raised) {
+        c.rgb *= mix(0.84, 1.14, v_local.y / max(u_size.y, 1e-4));
+        c.rgb *= 1.0 - 0.3 * smoothstep(-3.0 * u_pixel, -1.0 * u_pixel, d);
     }
     // Edges soften over about one pixel, whatever the scale.
-    float aa = max(fwidth(d), 1e-4);
+    float aa = max(max(fwidth(d), 1e-4), u_soft);
     c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
     if (c.a <= 0.0) discard;
     frag = c;
 }
 )";
+
+UiRenderer::Shape shape_named(const std::string& name) {
+    using Shape = UiRenderer::Shape;
+    if (name == "rounded") return Shape::Rounded;
+    if (name == "circle") return Shape::Circle;
+    if (name == "heart") return Shape::Heart;
+    if (name == "coin") return Shape::Coin;
+    return Shape::Rect;
+}
 
 // Window pixels per unit of the element's own frame.
 float unit_scale(const UiElement& e) {
@@ -92,7 +130,8 @@ bool UiRenderer::init(std::string& error) {
            glGetUniformLocation(p, "u_size"),    glGetUniformLocation(p, "u_screen"),
            glGetUniformLocation(p, "u_color"),   glGetUniformLocation(p, "u_textured"),
            glGetUniformLocation(p, "u_shape"),   glGetUniformLocation(p, "u_radius"),
-           glGetUniformLocation(p, "u_uv")};
+           glGetUniformLocation(p, "u_uv"),      glGetUniformLocation(p, "u_raised"),
+           glGetUniformLocation(p, "u_pixel"),   glGetUniformLocation(p, "u_soft")};
     GLuint id = 0;
     glGenVertexArrays(1, &id);
     m_vao = GlVertexArray(id);
@@ -133,6 +172,9 @@ void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     glUniform1i(m_u.shape, static_cast<int>(q.shape));
     glUniform1f(m_u.radius, q.radius);
     glUniform4fv(m_u.uv, 1, glm::value_ptr(q.uv));
+    glUniform1i(m_u.raised, q.raised);
+    glUniform1f(m_u.pixel, m_pixel);
+    glUniform1f(m_u.soft, q.soft);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++m_draw_calls;
@@ -167,15 +209,20 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
     const Joystick* joystick = o.get<Joystick>();
     const float corner = 18.0f * e.pixel_scale / unit;
 
+    m_pixel = 1.0f / unit;
     if (const Image* image = o.get<Image>(); image && image->enabled()) {
         Quad q;
         q.size = e.size;
         q.color = image->color;
+        bool pressed = false;
         if (button && button->enabled()) {
             switch (pointer.look(frame, *button)) {
             case UiPointer::Look::Normal: q.color *= button->normal_color; break;
             case UiPointer::Look::Hover: q.color *= button->hover_color; break;
-            case UiPointer::Look::Pressed: q.color *= button->pressed_color; break;
+            case UiPointer::Look::Pressed:
+                q.color *= button->pressed_color;
+                pressed = true;
+                break;
             case UiPointer::Look::Disabled: q.color *= button->disabled_color; break;
             }
         }
@@ -183,12 +230,26 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
             q.texture = m_textures.picture(sprite.picture);
             q.uv = sprite_uv(sprite);
         } else if (!image->picture_file.empty()) q.texture = m_textures.file(image->picture_file, false);
-        q.shape = image->shape == "circle" ? Shape::Circle : image->shape == "rounded" ? Shape::Rounded : Shape::Rect;
+        q.shape = shape_named(image->shape);
         q.radius = corner;
+        // Every button stands on a soft shadow and sinks onto it while pressed.
+        const bool raised = button && button->enabled() && !q.texture;
+        const float lift = 4.0f * e.pixel_scale / unit;
+        if (raised && !pressed) {
+            Quad shadow = q;
+            shadow.origin = Vec2(0.0f, -lift);
+            shadow.color = Vec4(0.0f, 0.0f, 0.0f, 0.32f * q.color.a);
+            shadow.soft = 1.5f * lift;
+            quad(e.to_window, shadow);
+        }
+        if (raised) {
+            q.raised = true;
+            if (pressed) q.origin.y -= 0.75f * lift;
+        }
         if (button && button->focus_shown) {
             // A plain ring around it and a lift of its colour, readable on any background.
             const float ring = 4.0f * e.pixel_scale / unit;
-            quad(e.to_window, {Vec2(-2.0f * ring), e.size + Vec2(4.0f * ring), k_focus_ring, 0, q.shape, corner + ring});
+            quad(e.to_window, {q.origin - Vec2(2.0f * ring), e.size + Vec2(4.0f * ring), k_focus_ring, 0, q.shape, corner + ring});
             q.color = Vec4(glm::mix(Vec3(q.color), Vec3(1.0f), 0.25f), std::max(q.color.a, 0.9f));
         }
         quad(e.to_window, q);
@@ -204,8 +265,18 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
             text(e, unit, origin, Vec2(e.size.x, bar), w->title, w->title_size, true, "center", w->title_color);
     }
 
-    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty())
+    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty()) {
+        if (t->outline.a > 0.0f) {
+            // The label again in the rim's colour, around it in eight steps.
+            const float w = t->outline_width * e.pixel_scale / unit;
+            for (int k = 0; k < 8; ++k) {
+                const float turn = static_cast<float>(k) * 0.25f * glm::pi<float>();
+                const Vec2 at(w * std::cos(turn), w * std::sin(turn));
+                text(e, unit, at, e.size, t->text, t->font_size, t->bold, t->align, t->outline);
+            }
+        }
         text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->color);
+    }
 
     if (joystick && joystick->enabled()) {
         const float knob = 0.45f * std::min(e.size.x, e.size.y);

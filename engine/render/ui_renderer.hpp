@@ -23,8 +23,10 @@ public:
     void draw(const UiFrame& frame, const UiPointer& pointer);
     int draw_calls() const { return m_draw_calls; }
 
+    // Image shapes by the names scene files give them.
+    enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Heart = 3, Coin = 4 };
+
 private:
-    enum class Shape { Rect = 0, Rounded = 1, Circle = 2 };
     struct Quad {
         Vec2 origin{0.0f};
         Vec2 size{0.0f};
@@ -34,6 +36,8 @@ private:
         float radius = 0.0f;
         // Texture coordinates shown: offset and span.
         Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
+        bool raised = false;
+        float soft = 0.0f;
     };
 
     void element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer);
@@ -51,9 +55,11 @@ private:
     int m_draw_calls = 0;
     // The opacity of the element being drawn, from its canvas.
     float m_alpha = 1.0f;
+    // Element units per window pixel of the element being drawn.
+    float m_pixel = 1.0f;
 
     struct Uniforms {
-        GLint xform, origin, size, screen, color, textured, shape, radius, uv;
+        GLint xform, origin, size, screen, color, textured, shape, radius, uv, raised, pixel, soft;
     } m_u{};
 };
 

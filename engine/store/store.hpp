@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/store/sqlite.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,10 +14,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-#include "engine/store/sqlite.hpp"
-
-struct sqlite3;
 
 namespace engine {
 

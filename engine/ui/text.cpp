@@ -11,7 +11,9 @@ void Text::describe(TypeBuilder<Text>& type) {
         .field("font_size", &Text::font_size)
         .field("color", &Text::color)
         .field("align", &Text::align)
-        .field("bold", &Text::bold);
+        .field("bold", &Text::bold)
+        .field("outline", &Text::outline)
+        .field("outline_width", &Text::outline_width);
 }
 
 } // namespace engine

@@ -224,6 +224,29 @@ TEST_F(GameWindowTest, ButtonLooksWindowBarsAndShapesReachTheScreen) {
     EXPECT_TRUE(test::near(p.at(340 - 47, 160 - 47), {0, 0, 0})) << "circle corner";
 }
 
+// A button stands raised on its shadow, lighter at its top than at its foot,
+// and sinks onto the shadow while pressed; icons keep the shape they name.
+TEST_F(GameWindowTest, ButtonsStandRaisedAndIconsKeepTheirShapes) {
+    test::Harness& g = start();
+    g.load_text(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "components": [{"type": "UiRect", "anchor_min": [0, 0], "anchor_max": [1, 1], "size": [0, 0]},
+            {"type": "Image", "color": [1, 1, 1, 1]}]},
+        {"name": "Go", "components": [{"type": "UiRect", "position": [-300, 0], "size": [200, 100]},
+            {"type": "Image", "color": [0.2, 0.4, 0.9, 1], "shape": "rounded"}, {"type": "Button"}]},
+        {"name": "Life", "components": [{"type": "UiRect", "position": [200, 0], "size": [100, 100]},
+            {"type": "Image", "color": [1, 0, 0, 1], "shape": "heart"}]}]}]})");
+    open(g);
+    const test::Picture up = shot();
+    EXPECT_GT(up.at(340, 318).b, up.at(340, 402).b + 0.1f) << "lighter at the top";
+    EXPECT_LT(up.at(340, 412).r, 0.9f) << "a shadow under the foot";
+    EXPECT_TRUE(test::near(up.at(840, 370), {1, 0, 0}, 0.15f)) << "the heart's middle";
+    EXPECT_TRUE(test::near(up.at(840, 312), {1, 1, 1})) << "the notch between its lobes";
+    EXPECT_TRUE(test::near(up.at(795, 405), {1, 1, 1})) << "beside its point";
+    push_mouse(SDL_MOUSEBUTTONDOWN, centre_of(g, "Canvas/Go"));
+    const test::Picture down = shot();
+    EXPECT_GT(down.at(340, 411).b, down.at(340, 411).r + 0.2f) << "the face sinks over its shadow";
+}
+
 TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
     test::Harness& g = start();
     g.load_text(R"({"objects": [
