@@ -241,6 +241,19 @@ TEST_F(KeyPlay, AKeyHintShowsOnceBesideItsControlOnlyForKeysAndPadsAndWhenAllowe
     }
 }
 
+// Paused at the finish, the pause menu stands over NEXT and has the keys.
+TEST_F(KeyPlay, PausedAtTheFinishReturnResumesInsteadOfGoingOn) {
+    const Device& keys = k_devices[0];
+    start("LVL_01");
+    put_bear({58.0f, 0.05f, 0.0f});
+    ASSERT_TRUE(g.active("Finish/Canvas/Button next"));
+    tap(keys, k_pause);
+    ASSERT_TRUE(g.active("PauseMenu/Panel"));
+    tap(keys, {SDLK_RETURN, SDL_CONTROLLER_BUTTON_INVALID});
+    EXPECT_EQ(g.scene().name(), "LVL_01");
+    EXPECT_FALSE(g.active("PauseMenu/Panel")) << "RESUME had the focus";
+}
+
 TEST_F(KeyPlay, FromAFreshInstallReturnThreeTimesReachesLevelOne) {
     const Device& keys = k_devices[0];
     const Press enter{SDLK_RETURN, SDL_CONTROLLER_BUTTON_INVALID};
