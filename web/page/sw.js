@@ -13,13 +13,16 @@ self.addEventListener('activate', event => { event.waitUntil(self.clients.claim(
 
 self.addEventListener('fetch', event => {
     const url = new URL(event.request.url);
-    // Only the game's own files; pictures from other sites pass straight through.
-    if (event.request.method !== 'GET' || url.origin !== self.location.origin || url.search) return;
+    // The page's parameters do not change its files.
+    const key = url.origin + url.pathname;
+    const ours = FILES.some(file => new URL(file, self.registration.scope).href === key);
+    // Only the game's own files; pictures and test files pass straight through.
+    if (event.request.method !== 'GET' || !ours) return;
     event.respondWith(fetch(event.request).then(response => {
         if (response.ok) {
             const copy = response.clone();
-            caches.open(CACHE).then(cache => cache.put(event.request, copy));
+            caches.open(CACHE).then(cache => cache.put(key, copy));
         }
         return response;
-    }).catch(() => caches.match(event.request).then(kept => kept || Response.error())));
+    }).catch(() => caches.match(key).then(kept => kept || Response.error())));
 });
