@@ -19,8 +19,10 @@ void LIFT::describe(engine::TypeBuilder<LIFT>& type) {
 
 void LIFT::start() {
     auto* own = object().get<engine::Animator>();
-    A_lift1 = lift1 ? m_mover(lift1) : own;
-    A_lift2 = lift2 ? m_mover(lift2) : own;
+    A_lift1 = m_mover(lift1);
+    A_lift2 = m_mover(lift2);
+    if (!A_lift1) A_lift1 = own;
+    if (!A_lift2) A_lift2 = own;
     // A ride cut short by a death or a reload would carry the bear off in the next scene.
     player_onlift1 = false;
     player_onlift2 = false;

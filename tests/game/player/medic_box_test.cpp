@@ -1,5 +1,6 @@
 #include "game/player/medic_box.hpp"
 
+#include "engine/fx/particle_emitter.hpp"
 #include "engine/sound/audio_source.hpp"
 #include "game/player/life_script.hpp"
 #include "tests/support/harness.hpp"
@@ -35,8 +36,11 @@ TEST(MedicBox, TakenOnceStaysInSightASecondThenGoesForEveryKit) {
     test::Harness h;
     h.load_text(k_two_kits);
     h.frames(2);
+    const auto& sparks = h.object("MedicKit/Sparkle").get<engine::ParticleEmitter>()->particles();
+    EXPECT_TRUE(sparks.empty());
     test::move_bear(h, {5.0f, 0.0f, 0.0f});
     h.frames(3);
+    EXPECT_FALSE(sparks.empty()) << "taking it sparkles";
     EXPECT_EQ(game::life_script::medic_int, 1);
     EXPECT_EQ(h.text("HUD/Medic/Count"), "1");
     EXPECT_EQ(h.object("MedicKit").get<engine::AudioSource>()->play_count(), 1);
