@@ -65,7 +65,7 @@ void LIFT::late_update() {
 }
 
 bool LIFT::m_over_bear(engine::Object* deck, bool empty) const {
-    if (!empty || !deck || !player || !player->active_in_hierarchy()) return false;
+    if (!empty || !deck || !deck->active_in_hierarchy() || !player || !player->active_in_hierarchy()) return false;
     const auto* box = deck->get<engine::BoxCollider>();
     if (!box) return false;
     // The bear's own size, and room over its head for the deck to stop in.
