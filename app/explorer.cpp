@@ -324,6 +324,9 @@ struct RunCount {
     long deaths = 0;
     long scene_loads = 0;
     bool finished = false;
+    // How far along the bear got, against the level's right end: what the run covered.
+    float furthest = -INFINITY;
+    float level_end = 0.0f;
 };
 
 // Checks after every frame what must always hold in a level.
@@ -353,6 +356,8 @@ public:
         const bool dead = ragdoll && ragdoll->active_in_hierarchy();
         if (dead && !m_dead) ++count.deaths;
         m_dead = dead;
+        count.level_end = m_bounds->hi.x;
+        if (bear->active_in_hierarchy()) count.furthest = std::max(count.furthest, bear->transform().position().x);
         if (bear->active_in_hierarchy() && !m_bounds->contains(bear->transform().position())) {
             std::ostringstream s;
             s << "the bear is at " << describe(bear->transform().position()) << ", outside the level (x " << m_bounds->lo.x
@@ -500,8 +505,9 @@ int run_explorer(const RunOptions& options) {
         frames_played += result->count.frames;
         deaths += result->count.deaths;
         finishes += result->count.finished;
-        std::printf("%s seed %u: %ld frames, %ld deaths, %ld level loads%s\n", options.explore_level.c_str(), seed,
-                    result->count.frames, result->count.deaths, result->count.scene_loads,
+        std::printf("%s seed %u: %ld frames, %ld deaths, %ld level loads, furthest x %.0f of %.0f%s\n",
+                    options.explore_level.c_str(), seed, result->count.frames, result->count.deaths,
+                    result->count.scene_loads, result->count.furthest, result->count.level_end,
                     result->count.finished ? ", finished" : "");
         if (result->fault) {
             ++faults;

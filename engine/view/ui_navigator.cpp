@@ -19,21 +19,26 @@ const Vec2 k_layout_size{1280.0f, 720.0f};
 
 Vec2 centre(const UiFrame& frame, const Button& b) { return frame.point(*frame.find(b.object()), Vec2(0.5f)); }
 
-// The nearest button that lies the way `way` points from `from`; a button
-// far off the line counts as further.
+// The nearest button that lies the way `way` points from `from`, within 45
+// degrees of it where there is one, else anywhere on that side; a button far
+// off the line counts as further.
 Button* nearest_toward(const UiFrame& frame, const std::vector<Button*>& buttons, const Button& from, Vec2 way) {
     const Vec2 start = centre(frame, from);
     Button* best = nullptr;
+    bool best_in_cone = false;
     float best_score = std::numeric_limits<float>::max();
     for (Button* b : buttons) {
         if (b == &from) continue;
         const Vec2 d = centre(frame, *b) - start;
         const float along = glm::dot(d, way);
         if (along <= 1.0f) continue;
-        const float score = along + 2.0f * std::abs(d.x * way.y - d.y * way.x);
-        if (score < best_score) {
+        const float off = std::abs(d.x * way.y - d.y * way.x);
+        const bool in_cone = off <= along;
+        const float score = along + 2.0f * off;
+        if ((in_cone && !best_in_cone) || (in_cone == best_in_cone && score < best_score)) {
             best_score = score;
             best = b;
+            best_in_cone = in_cone;
         }
     }
     return best;

@@ -2,8 +2,11 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/colliders.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/scene_ref.hpp"
+
+#include <cmath>
 
 namespace game {
 
@@ -30,8 +33,18 @@ void LIFT::start() {
 }
 
 void LIFT::late_update() {
-    m_send_back(A_lift1, m_watch_deck(player_onlift1, lift1, m_deck1), "LIFT_RUN");
-    m_send_back(A_lift2, m_watch_deck(player_onlift2, lift2, m_deck2), "LIFT_RUN2");
+    const bool empty1 = m_watch_deck(player_onlift1, lift1, m_deck1);
+    const bool empty2 = m_watch_deck(player_onlift2, lift2, m_deck2);
+    m_send_back(A_lift1, empty1, "LIFT_RUN");
+    m_send_back(A_lift2, empty2, "LIFT_RUN2");
+    const bool wait1 = m_over_bear(lift1, empty1);
+    const bool wait2 = m_over_bear(lift2, empty2);
+    if (A_lift1 == A_lift2) {
+        m_hold(A_lift1, wait1 || wait2, m_hold1);
+    } else {
+        m_hold(A_lift1, wait1, m_hold1);
+        m_hold(A_lift2, wait2, m_hold2);
+    }
     if (player_onlift1) {
         if (!has_ref(*this, lift1, "lift1")) return;
         SetParent(lift1);
@@ -48,6 +61,35 @@ void LIFT::late_update() {
         player_onlift1 = false;
         player_onlift2 = false;
         DetachFromParent();
+    }
+}
+
+bool LIFT::m_over_bear(engine::Object* deck, bool empty) const {
+    if (!empty || !deck || !deck->active_in_hierarchy() || !player || !player->active_in_hierarchy()) return false;
+    const auto* box = deck->get<engine::BoxCollider>();
+    if (!box) return false;
+    // The bear's own size, and room over its head for the deck to stop in.
+    constexpr float k_radius = 0.4f;
+    constexpr float k_height = 1.8f;
+    constexpr float k_clearance = 0.3f;
+    // A lift's deck stays level, so its box is measured along the world axes.
+    const auto& t = deck->transform();
+    const engine::Vec3 half = box->size * t.lossy_scale() * 0.5f;
+    const engine::Vec3 middle = t.transform_point(box->center);
+    const engine::Vec3 feet = player->transform().position();
+    const float gap = middle.y - half.y - feet.y;
+    return std::abs(feet.x - middle.x) < half.x + k_radius && std::abs(feet.z - middle.z) < half.z + k_radius &&
+           gap > 0.0f && gap < k_height + k_clearance;
+}
+
+void LIFT::m_hold(engine::Animator* mover, bool wait, Hold& hold) {
+    if (!mover || wait == hold.holding) return;
+    hold.holding = wait;
+    if (wait) {
+        hold.speed = mover->speed;
+        mover->speed = 0.0f;
+    } else {
+        mover->speed = hold.speed;
     }
 }
 

@@ -13,7 +13,8 @@ namespace game {
 // Carries the bear on one of two lifts. While a ride flag is up the bear is
 // parented to that lift and its run trigger fired, every frame; the finish
 // flag lowers both ride flags and lets the bear go. A lift left empty goes
-// back down, so the bear can always board it again.
+// back down, so the bear can always board it again; coming down it waits
+// while the bear stands under its deck.
 class LIFT final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<LIFT>& type);
@@ -41,8 +42,22 @@ public:
     void late_update() override;
 
 private:
+    // A lift's mover stopped over the bear, and the rate it goes on at.
+    struct Hold {
+        bool holding = false;
+        float speed = 1.0f;
+    };
+
+    // Stops `mover` while `wait` holds and lets it go on once it no longer does.
+    static void m_hold(engine::Animator* mover, bool wait, Hold& hold);
+    // True while an empty `deck` hangs over the bear, so close above its head
+    // that coming down further would press it into the ground.
+    bool m_over_bear(engine::Object* deck, bool empty) const;
+
     DeckWatch m_deck1;
     DeckWatch m_deck2;
+    Hold m_hold1;
+    Hold m_hold2;
 };
 
 } // namespace game

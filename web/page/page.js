@@ -19,6 +19,8 @@
         started: 0,
         firstFrame: 0,
         exitStatus: null,
+        // How long main ran before it returned (a headless run is all of it).
+        mainMs: 0,
         view: function () {
             return Module._bearblade_page_view ? JSON.parse(UTF8ToString(Module._bearblade_page_view())) : {};
         },
@@ -144,6 +146,7 @@
                 page.started = performance.now();
                 requestAnimationFrame(function () { page.firstFrame = performance.now(); });
                 page.exitStatus = Module.callMain(Module.arguments);
+                page.mainMs = performance.now() - page.started;
                 if (page.exitStatus !== 0) {
                     const said = page.log.filter(function (line) { return line.startsWith('bearblade: '); });
                     stop(said.length ? said[said.length - 1].replace(/^bearblade: /, '') : 'The game stopped.');

@@ -19,9 +19,7 @@
 #include <string>
 #include <vector>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include <pwd.h>
 #include <sys/mount.h>
@@ -685,12 +683,16 @@ TEST_F(StoreFullDisk, AStartOnAFullDiskSaysSoAndMovesNothing) {
 }
 
 // The game itself: the disk fills while it plays; the run ends with the count
-// of what it could not save, and a status that says so.
+// of what it could not save, and a status that says so. The disk is left with
+// room for the store to open and the menu to start, not for what follows, so
+// the outcome does not hang on when the filling would have happened.
 TEST_F(StoreFullDisk, ARunThatEndsWithUnsavedChangesExitsWithTheCount) {
-    std::string script = "wait 100000\n";
+    std::string script = "wait 10\n";
     for (int i = 0; i < 200; ++i) script += numbered("set-int key", i) + " 1\n";
     const fs::path input = mount_point.parent_path() / (mount_point.filename().string() + ".txt");
     std::ofstream(input) << script;
+    fill();
+    fs::resize_file(mount_point / "filler", fs::file_size(mount_point / "filler") - 256 * 1024);
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     std::fflush(nullptr);
@@ -704,11 +706,6 @@ TEST_F(StoreFullDisk, ARunThatEndsWithUnsavedChangesExitsWithTheCount) {
         _exit(127);
     }
     close(out[1]);
-    // Once the game plays (its store is open), the disk fills.
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!fs::exists(dir / "progress.db-wal") && std::chrono::steady_clock::now() < give_up)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    fill();
     std::string output;
     char buf[4096];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) output.append(buf, static_cast<std::size_t>(n));
