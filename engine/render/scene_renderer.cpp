@@ -101,9 +101,9 @@ vec3 pattern(vec3 base, vec2 p, out float glow) {
     return base;
 #elif MATERIAL == 1
     {
-        float n = noise(p * 2.3) * 0.6 + noise(p * 7.1) * 0.4;
-        float pebble = smoothstep(0.78, 0.84, noise(p * 5.3 + 17.0));
-        return base * (0.78 + 0.34 * n) + vec3(0.1, 0.08, 0.05) * pebble;
+        float n = noise(p * 2.3);
+        float pebble = step(0.86, hash(floor(p * 5.0)));
+        return base * (0.8 + 0.3 * n) + vec3(0.08, 0.06, 0.04) * pebble;
     }
 #elif MATERIAL == 2
     {
@@ -114,12 +114,12 @@ vec3 pattern(vec3 base, vec2 p, out float glow) {
 #elif MATERIAL == 3
     {
         float ripple = sin(p.y * 7.0 + noise(p * vec2(0.7, 1.5)) * 5.0);
-        return base * (0.9 + 0.08 * noise(p * 9.0) + 0.05 * ripple);
+        return base * (0.93 + 0.06 * ripple + 0.05 * hash(floor(p * 12.0)));
     }
 #elif MATERIAL == 4
     {
         float n = noise(p * 1.6);
-        return mix(base * vec3(0.86, 0.9, 1.0), base, 0.55 + 0.45 * n) * (0.97 + 0.05 * noise(p * 11.0));
+        return mix(base * vec3(0.86, 0.9, 1.0), base, 0.55 + 0.45 * n);
     }
 #elif MATERIAL == 5
     {
@@ -145,9 +145,9 @@ vec3 pattern(vec3 base, vec2 p, out float glow) {
     }
 #elif MATERIAL == 8
     {
-        float n = noise(p * 1.4) * 0.55 + noise(p * 4.3) * 0.3 + noise(p * 12.0) * 0.15;
-        float crack = smoothstep(0.0, 0.035, abs(noise(p * 0.9 + 5.0) - 0.5));
-        return base * (0.7 + 0.45 * n) * mix(0.6, 1.0, crack);
+        float n = noise(p * 1.4) * 0.65 + noise(p * 4.3) * 0.35;
+        float crack = smoothstep(0.0, 0.035, abs(n - 0.5));
+        return base * (0.72 + 0.45 * n) * mix(0.6, 1.0, crack);
     }
 #endif
 }
@@ -184,10 +184,10 @@ void main() {
         // Grass stands in blades, snow hangs in rounded drifts.
         float x = v_world.x + v_world.z * 0.37;
         float lip = MATERIAL == 4 ? 0.2 + 0.08 * sin(x * 1.9) + 0.05 * sin(x * 4.7)
-                                   : 0.12 + 0.12 * abs(fract(x * 3.1) - 0.5) * (1.0 + noise(vec2(x * 2.0, 0.0)));
+                                   : 0.12 + 0.18 * abs(fract(x * 3.1) - 0.5) * (1.0 + 0.5 * sin(x * 1.7));
         float edge = top ? 1.0 : 1.0 - smoothstep(lip - 0.015, lip + 0.015, (u_edge_top - v_world.y));
         float under = top ? 0.0 : 1.0 - smoothstep(lip, lip + 0.12, (u_edge_top - v_world.y));
-        vec3 lip_color = u_edge.rgb * (0.9 + 0.15 * noise(v_world.xz * 4.0 + v_world.y));
+        vec3 lip_color = u_edge.rgb * (0.93 + 0.07 * sin(x * 13.0));
         c.rgb = mix(c.rgb * (1.0 - 0.35 * under * (1.0 - edge)), lip_color, edge * u_edge.a);
     }
 #endif
@@ -265,7 +265,7 @@ bool inside_of(const Object* o, const Object* group) {
 // The light travels down, into the scene and to the right.
 const Vec3 k_default_to_light = glm::normalize(Vec3(-0.45f, 0.8f, -0.4f));
 
-constexpr int k_shadow_map_size = 768;
+constexpr int k_shadow_map_size = 512;
 // The slab of the world, in z, whose casters and receivers the map covers:
 // the plane of play with the depth of its blocks and a little behind.
 constexpr float k_shadow_near_z = -3.0f;
