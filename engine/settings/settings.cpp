@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -82,6 +83,7 @@ public:
         if (!v) return;
         if (!v->is_object()) return reject(field, "an object of actions");
         std::array<bool, k_input_action_count> read{};
+        const auto defaults = out;
         for (const auto& [action, names] : v->items()) {
             const std::string where = std::string(field) + "." + action;
             const auto a = action_named(action);
@@ -101,14 +103,32 @@ public:
             read[static_cast<std::size_t>(*a)] = true;
         }
         // A file from before an action existed may have given its default key
-        // to another action: the player's choice stands.
+        // to another action: the player's choice stands. An action that loses
+        // every default that way takes a free one of the taker's defaults, the
+        // swap the settings screen makes, so no action is left without a control.
+        const auto holds = [](const std::vector<std::string>& list, const std::string& name) {
+            return std::find(list.begin(), list.end(), name) != list.end();
+        };
+        const auto taker_of = [&](const std::string& name) -> std::optional<std::size_t> {
+            for (std::size_t j = 0; j < out.size(); ++j)
+                if (read[j] && holds(out[j], name)) return j;
+            return std::nullopt;
+        };
+        const auto held_by_any = [&](const std::string& name) {
+            return std::any_of(out.begin(), out.end(), [&](const auto& list) { return holds(list, name); });
+        };
         for (std::size_t i = 0; i < out.size(); ++i) {
             if (read[i]) continue;
-            std::erase_if(out[i], [&](const std::string& name) {
-                for (std::size_t j = 0; j < out.size(); ++j)
-                    if (read[j] && std::find(out[j].begin(), out[j].end(), name) != out[j].end()) return true;
-                return false;
-            });
+            const std::vector<std::string> own_defaults = out[i];
+            std::erase_if(out[i], [&](const std::string& name) { return taker_of(name).has_value(); });
+            for (const std::string& taken : own_defaults) {
+                if (!out[i].empty()) break;
+                for (const std::string& name : defaults[*taker_of(taken)])
+                    if (!held_by_any(name)) {
+                        out[i].push_back(name);
+                        break;
+                    }
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 #include "fuzz/picture_input.hpp"
 #include "fuzz/prefab_input.hpp"
 #include "fuzz/scene_input.hpp"
+#include "fuzz/settings_input.hpp"
 #include "fuzz/store_input.hpp"
 
 #include "tests/support/harness.hpp"
@@ -68,6 +69,10 @@ TEST(FuzzRegressions, EachStoreFileOpensOrIsRefusedKeepingItsBytes) {
 TEST(FuzzRegressions, EachPictureDecodesOrIsRefusedWithAReason) {
     for (const auto& [file, bytes] : regressions("picture"))
         fuzz::decode_picture_bytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+TEST(FuzzRegressions, EachSettingsFileReadsInRangeAndWritesBackTheSame) {
+    for (const auto& [file, bytes] : regressions("settings")) EXPECT_TRUE(fuzz::read_settings_bytes(bytes)) << file;
 }
 
 TEST(FuzzRegressions, EachHttpResponseEndsTheDownload) {

@@ -625,6 +625,49 @@ std::vector<std::uint32_t> pile_run() {
 
 TEST(PhysicsDeterminism, SameSceneSameResultBitForBit) { EXPECT_EQ(pile_run(), pile_run()); }
 
+// A cast asks the world to take in the shapes that came and went since the
+// last step. Shapes that come and go in one frame, with a cast between them or
+// none, must leave the pile to fall the same way.
+std::vector<std::uint32_t> churn_run(bool cast_between) {
+    test::Harness h;
+    std::string objects = R"({"objects":[)" + std::string(k_ground);
+    for (int i = 0; i < 6; ++i)
+        objects += R"(,{"name":"step)" + std::to_string(i) + R"(","position":[)" + std::to_string(0.9f * i - 2.2f) +
+                   R"(,0.7,0],"rotation":[0,0,)" + std::to_string(7 * i) +
+                   R"(],"components":[{"type":"BoxCollider","size":[1,0.4,3]}]})";
+    objects += R"(,{"name":"late","active":false,"position":[0.3,0.9,0.2],"rotation":[0,0,-9],"components":[{"type":"BoxCollider","size":[3,0.3,1]}]})";
+    objects += R"(,{"name":"lift","position":[-1,2,0],"components":[{"type":"Rigidbody","is_kinematic":true},{"type":"BoxCollider","size":[1,0.2,1]}]})";
+    for (int i = 0; i < 8; ++i)
+        objects += R"(,{"name":"b)" + std::to_string(i) + R"(","position":[)" + std::to_string(0.31f * (i % 4) - 0.5f) +
+                   "," + std::to_string(2.5f + 0.9f * i) + "," + std::to_string(0.05f * (i % 3)) +
+                   R"(],"rotation":[0,)" + std::to_string(23 * i) +
+                   R"(,12],"components":[{"type":"Rigidbody"},{"type":"BoxCollider","size":[0.6,0.6,0.6]}]})";
+    h.load_text(objects + "]}");
+    h.frames(20);
+    auto& world = *engine::physics_world(h.scene());
+    h.object("late").set_active(true);
+    h.object("lift").set_active(true);
+    if (cast_between) {
+        engine::RaycastHit hit;
+        world.raycast({0, 10, 0}, {0, -1, 0}, 20, hit);
+    }
+    h.object("step2").set_active(false);
+    h.object("lift").set_active(false);
+    h.object("lift").set_active(true);
+    h.frames(200);
+    std::vector<std::uint32_t> bits;
+    for (int i = 0; i < 8; ++i) {
+        const auto& t = h.object("b" + std::to_string(i)).transform();
+        for (float f : {t.position().x, t.position().y, t.position().z, t.rotation().x, t.rotation().w})
+            bits.push_back(std::bit_cast<std::uint32_t>(f));
+    }
+    return bits;
+}
+
+TEST(PhysicsDeterminism, ACastBetweenShapesComingAndGoingChangesNothing) {
+    EXPECT_EQ(churn_run(true), churn_run(false));
+}
+
 std::string boxes(int count, float spacing) {
     std::string objects = R"({"objects":[)" + std::string(k_ground);
     for (int i = 0; i < count; ++i)

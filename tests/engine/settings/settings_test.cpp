@@ -81,6 +81,22 @@ TEST_F(SettingsFileTest, AKeyBoundInAnOlderFileIsNotTakenByANewActionsDefault) {
     EXPECT_EQ(s.bindings.action_of_key("M"), engine::InputAction::medic) << "the other new defaults stay";
 }
 
+// The player gave jump's one default to pause and wrote no jump: jump takes a
+// free one of pause's defaults, so it keeps a control and the file as written
+// back reads without a warning.
+TEST_F(SettingsFileTest, AnActionStrippedOfItsDefaultsTakesAFreeOneOfTheTakers) {
+    std::ofstream(file) << R"({"keys": {"pause": ["Space"]}, "pad_buttons": {"pause": ["a"]}})";
+    const engine::Settings s = engine::load_settings_file(file, log);
+    EXPECT_EQ(s.bindings.action_of_key("Space"), engine::InputAction::pause);
+    EXPECT_EQ(s.bindings.keys[static_cast<std::size_t>(engine::InputAction::jump)], std::vector<std::string>{"P"});
+    EXPECT_EQ(s.bindings.pad_buttons[static_cast<std::size_t>(engine::InputAction::jump)],
+              std::vector<std::string>{"start"});
+    log.clear();
+    ASSERT_TRUE(engine::save_settings_file(file, s, log));
+    EXPECT_EQ(engine::load_settings_file(file, log), s);
+    EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;
+}
+
 TEST_F(SettingsFileTest, NoFileGivesTheDefaultsQuietly) {
     EXPECT_EQ(engine::load_settings_file(file, log), engine::Settings{});
     EXPECT_TRUE(log.entries().empty());
