@@ -64,7 +64,8 @@ uniform vec3 u_ambient;
 uniform vec4 u_edge;
 uniform vec3 u_fog_color;
 uniform float u_edge_top;
-uniform sampler2DShadow u_shadow_map;
+// No default precision for it in GLSL ES: given here, so the shader ports as it stands.
+uniform highp sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
 out vec4 frag;
 
