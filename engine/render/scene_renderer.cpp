@@ -391,14 +391,20 @@ void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& 
 }
 
 void SceneRenderer::draw_sky(const Vec4& top, const Vec4& horizon) {
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane, so it fills only what they left bare.
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     glUseProgram(m_sky_program.get());
+    m_program_in_use = m_sky_program.get();
     glUniform4fv(m_sky_top, 1, glm::value_ptr(top));
     glUniform4fv(m_sky_horizon, 1, glm::value_ptr(horizon));
     glBindVertexArray(m_sky_vao.get());
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_draw_calls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 int SceneRenderer::variant_index(Material material, bool edge, bool shadowed) {
@@ -665,15 +671,14 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
     glViewport(0, 0, size.x, size.y);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    draw_sky(sight.sky_top, sight.sky_horizon);
 
     std::erase_if(m_items, [&](const Item& i) { return outside_frustum(view_proj, i.box_min, i.box_max); });
     for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);
     const auto transparent = std::stable_partition(m_items.begin(), m_items.end(),
                                                    [](const Item& i) { return i.mesh->color.a >= 1.0f; });
-    std::sort(m_items.begin(), transparent, [](const Item& a, const Item& b) {
-        return std::tie(a.mesh->material, a.texture, a.kind) < std::tie(b.mesh->material, b.texture, b.kind);
-    });
+    // Nearest first: on a software renderer a pixel hidden by what is already
+    // drawn fails the depth test before its costly surface is shaded.
+    std::sort(m_items.begin(), transparent, [](const Item& a, const Item& b) { return a.depth < b.depth; });
     std::sort(transparent, m_items.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     glEnable(GL_DEPTH_TEST);
@@ -697,6 +702,7 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
 
     const std::ptrdiff_t opaque = transparent - m_items.begin();
     for (std::ptrdiff_t i = 0; i < opaque; ++i) draw_item(m_items[static_cast<std::size_t>(i)]);
+    draw_sky(sight.sky_top, sight.sky_horizon);
     draw_contact_shadows();
     if (opaque < static_cast<std::ptrdiff_t>(m_items.size())) {
         glEnable(GL_BLEND);

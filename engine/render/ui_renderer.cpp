@@ -43,33 +43,37 @@ in vec2 v_uv;
 uniform vec2 u_size;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
-uniform bool u_textured;
-uniform int u_shape;
 uniform float u_radius;
-// A button's face: shaded from a light top to a darker foot, with a darker rim.
-uniform bool u_raised;
 // Element units per window pixel, and a blur of the edge in element units (a shadow's).
 uniform float u_pixel;
 uniform float u_soft;
 out vec4 frag;
 void main() {
     vec4 c = u_color;
-    if (u_textured) c *= texture(u_texture, v_uv);
+#if TEXTURED
+    c *= texture(u_texture, v_uv);
+#endif
     vec2 half_size = u_size * 0.5;
     vec2 p = v_local - half_size;
     float d = -1.0;
-    if (u_shape == 0 && u_raised) {
+#if SHAPE == 0 && RAISED
+    {
         vec2 q = abs(p) - half_size;
         d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
-    } else if (u_shape == 1) {
+    }
+#elif SHAPE == 1
+    {
         float r = min(u_radius, min(half_size.x, half_size.y));
         vec2 q = abs(p) - half_size + vec2(r);
         d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    } else if (u_shape == 2 || u_shape == 4) {
+    }
+#elif SHAPE == 2 || SHAPE == 4
+    {
         float k = min(half_size.x, half_size.y);
         float r = length(p / max(half_size, vec2(1e-4)));
         d = (r - 1.0) * k;
-        if (u_shape == 4) {
+#if SHAPE == 4
+        {
             // A coin: a bright face with a sunk ring, a darker milled rim and a shine.
             float rim = smoothstep(0.76, 0.8, r);
             float ring = smoothstep(0.56, 0.6, r) * (1.0 - smoothstep(0.64, 0.68, r));
@@ -78,7 +82,10 @@ void main() {
             c.rgb *= (1.0 - 0.22 * rim) * (1.0 - 0.25 * ring);
             c.rgb = mix(c.rgb, vec3(1.0), 0.35 * shine * (1.0 - rim));
         }
-    } else if (u_shape == 3) {
+#endif
+    }
+#elif SHAPE == 3
+    {
         // A heart: the curve (x^2 + y^2 - 1)^3 = x^2 y^3, fitted to the box.
         vec2 q = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1);
         float a = dot(q, q) - 1.0;
@@ -86,10 +93,12 @@ void main() {
         vec2 n = q - vec2(-0.45, 0.45);
         c.rgb = mix(c.rgb, vec3(1.0), 0.4 * smoothstep(0.35, 0.0, length(n)));
     }
-    if (u_raised) {
-        c.rgb *= mix(0.84, 1.14, v_local.y / max(u_size.y, 1e-4));
-        c.rgb *= 1.0 - 0.3 * smoothstep(-3.0 * u_pixel, -1.0 * u_pixel, d);
-    }
+#endif
+#if RAISED
+    // A button's face: shaded from a light top to a darker foot, with a darker rim.
+    c.rgb *= mix(0.84, 1.14, v_local.y / max(u_size.y, 1e-4));
+    c.rgb *= 1.0 - 0.3 * smoothstep(-3.0 * u_pixel, -1.0 * u_pixel, d);
+#endif
     // Edges soften over about one pixel, whatever the scale.
     float aa = max(max(fwidth(d), 1e-4), u_soft);
     c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
@@ -120,18 +129,21 @@ Vec4 sprite_uv(const Sprite& sprite) {
     return {origin, span};
 }
 
+// The fragment shader of one variant: its shape, the raised face and the
+// texture lookup compiled in or out, so a plain panel or a label pays for
+// no shape it is not.
+std::string variant_source(UiRenderer::Shape shape, bool raised, bool textured) {
+    std::string s(k_ui_fs);
+    const std::size_t line_end = s.find('\n') + 1;
+    s.insert(line_end, "#define SHAPE " + std::to_string(static_cast<int>(shape)) + "\n#define RAISED " +
+                           (raised ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n");
+    return s;
+}
+
 } // namespace
 
 bool UiRenderer::init(std::string& error) {
-    m_program = link_program(k_ui_vs, k_ui_fs, error);
-    if (!m_program) return false;
-    const GLuint p = m_program.get();
-    m_u = {glGetUniformLocation(p, "u_xform"),   glGetUniformLocation(p, "u_origin"),
-           glGetUniformLocation(p, "u_size"),    glGetUniformLocation(p, "u_screen"),
-           glGetUniformLocation(p, "u_color"),   glGetUniformLocation(p, "u_textured"),
-           glGetUniformLocation(p, "u_shape"),   glGetUniformLocation(p, "u_radius"),
-           glGetUniformLocation(p, "u_uv"),      glGetUniformLocation(p, "u_raised"),
-           glGetUniformLocation(p, "u_pixel"),   glGetUniformLocation(p, "u_soft")};
+    if (!make_variant(variant_index(Shape::Rect, false, false), error)) return false;
     GLuint id = 0;
     glGenVertexArrays(1, &id);
     m_vao = GlVertexArray(id);
@@ -145,6 +157,40 @@ bool UiRenderer::init(std::string& error) {
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
     glBindVertexArray(0);
     return true;
+}
+
+int UiRenderer::variant_index(Shape shape, bool raised, bool textured) {
+    return (static_cast<int>(shape) * 2 + (raised ? 1 : 0)) * 2 + (textured ? 1 : 0);
+}
+
+bool UiRenderer::make_variant(int index, std::string& error) {
+    const auto shape = static_cast<Shape>(index / 4);
+    const bool raised = (index / 2) % 2 != 0;
+    const bool textured = index % 2 != 0;
+    const std::string fragment = variant_source(shape, raised, textured);
+    Variant& v = m_variants[static_cast<std::size_t>(index)];
+    v.program = link_program(k_ui_vs, fragment.c_str(), error);
+    if (!v.program) return false;
+    const GLuint p = v.program.get();
+    const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
+    v.u = {at("u_xform"), at("u_origin"), at("u_size"),  at("u_screen"), at("u_color"),
+           at("u_radius"), at("u_uv"),    at("u_pixel"), at("u_soft")};
+    return true;
+}
+
+void UiRenderer::use_variant(Shape shape, bool raised, bool textured) {
+    Variant* v = &m_variants[static_cast<std::size_t>(variant_index(shape, raised, textured))];
+    if (!v->program && !v->failed) {
+        std::string error;
+        v->failed = !make_variant(variant_index(shape, raised, textured), error);
+    }
+    // The plain panel stands in for a variant the driver would not build.
+    if (!v->program) v = &m_variants[static_cast<std::size_t>(variant_index(Shape::Rect, false, false))];
+    if (v->program.get() == m_program_in_use) return;
+    m_program_in_use = v->program.get();
+    m_u = v->u;
+    glUseProgram(m_program_in_use);
+    glUniform2fv(m_u.screen, 1, glm::value_ptr(m_window_size));
 }
 
 void UiRenderer::set_clip(const UiFrame& frame, int clip) {
@@ -164,15 +210,13 @@ void UiRenderer::set_clip(const UiFrame& frame, int clip) {
 void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     const Vec4 color(Vec3(q.color), q.color.a * m_alpha);
     if (color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
+    use_variant(q.shape, q.raised, q.texture != 0);
     glUniformMatrix3fv(m_u.xform, 1, GL_FALSE, glm::value_ptr(to_window));
     glUniform2fv(m_u.origin, 1, glm::value_ptr(q.origin));
     glUniform2fv(m_u.size, 1, glm::value_ptr(q.size));
     glUniform4fv(m_u.color, 1, glm::value_ptr(color));
-    glUniform1i(m_u.textured, q.texture != 0);
-    glUniform1i(m_u.shape, static_cast<int>(q.shape));
     glUniform1f(m_u.radius, q.radius);
     glUniform4fv(m_u.uv, 1, glm::value_ptr(q.uv));
-    glUniform1i(m_u.raised, q.raised);
     glUniform1f(m_u.pixel, m_pixel);
     glUniform1f(m_u.soft, q.soft);
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
@@ -293,8 +337,8 @@ void UiRenderer::draw(const UiFrame& frame, const UiPointer& pointer) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m_program.get());
-    glUniform2fv(m_u.screen, 1, glm::value_ptr(frame.window_size));
+    m_program_in_use = 0;
+    m_window_size = frame.window_size;
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_vao.get());
     for (const UiElement& e : frame.elements) element(frame, e, pointer);

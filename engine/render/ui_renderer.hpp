@@ -5,6 +5,7 @@
 #include "engine/render/text_cache.hpp"
 #include "engine/render/texture_cache.hpp"
 
+#include <array>
 #include <string>
 
 namespace engine {
@@ -45,10 +46,13 @@ private:
               bool bold, const std::string& align, const Vec4& color);
     void quad(const glm::mat3& to_window, const Quad& q);
     void set_clip(const UiFrame& frame, int clip);
+    static int variant_index(Shape shape, bool raised, bool textured);
+    bool make_variant(int index, std::string& error);
+    // Makes the variant current, building it on first use.
+    void use_variant(Shape shape, bool raised, bool textured);
 
     TextureCache& m_textures;
     TextCache& m_text;
-    GlProgram m_program;
     GlVertexArray m_vao;
     GlBuffer m_vbo;
     int m_clip = -2;
@@ -59,8 +63,18 @@ private:
     float m_pixel = 1.0f;
 
     struct Uniforms {
-        GLint xform, origin, size, screen, color, textured, shape, radius, uv, raised, pixel, soft;
-    } m_u{};
+        GLint xform, origin, size, screen, color, radius, uv, pixel, soft;
+    };
+    // One program for each shape, raised or flat, textured or not.
+    struct Variant {
+        GlProgram program;
+        Uniforms u{};
+        bool failed = false;
+    };
+    std::array<Variant, 5 * 2 * 2> m_variants;
+    GLuint m_program_in_use = 0;
+    Uniforms m_u{};
+    Vec2 m_window_size{0.0f};
 };
 
 } // namespace engine
