@@ -55,7 +55,6 @@ in vec4 v_shadow;
 in float v_fog;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
-uniform bool u_textured;
 uniform bool u_lit;
 uniform int u_mode;
 uniform vec3 u_to_light;
@@ -171,8 +170,10 @@ void main() {
         return;
     }
     vec4 c = u_color;
-    if (u_textured) c *= texture(u_texture, v_uv);
+#if TEXTURED
+    c *= texture(u_texture, v_uv);
     if (c.a < 0.02) discard;
+#endif
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     vec3 an = abs(n);
@@ -235,13 +236,15 @@ out vec4 frag;
 void main() { frag = mix(u_horizon, u_top, smoothstep(0.0, 1.0, v_height)); }
 )";
 
-// The fragment shader of one variant: its material's pattern, the top edge
-// and the shadow lookup compiled in or out, so a plain block pays for none.
-std::string variant_source(const char* source, int material, bool edge, bool shadowed) {
+// The fragment shader of one variant: its material's pattern, the top edge,
+// the shadow lookup and the texture compiled in or out, so a plain block
+// pays for none (a software renderer runs both sides of an if).
+std::string variant_source(const char* source, int material, bool edge, bool shadowed, bool textured) {
     std::string s(source);
     const std::size_t line_end = s.find('\n') + 1;
     s.insert(line_end, "#define MATERIAL " + std::to_string(material) + "\n#define EDGE " + (edge ? "1" : "0") +
-                           "\n#define SHADOWED " + (shadowed ? "1" : "0") + "\n");
+                           "\n#define SHADOWED " + (shadowed ? "1" : "0") + "\n#define TEXTURED " +
+                           (textured ? "1" : "0") + "\n");
     return s;
 }
 
@@ -282,9 +285,9 @@ constexpr float k_shadow_caster_height = 30.0f;
 
 bool SceneRenderer::init(std::string& error) {
     // The plain variants stand in for any other that fails to build.
-    if (!make_variant(variant_index(Material::Plain, false, false), error) ||
-        !make_variant(variant_index(Material::Plain, false, true), error))
-        return false;
+    for (const bool shadowed : {false, true})
+        for (const bool textured : {false, true})
+            if (!make_variant(variant_index(Material::Plain, false, shadowed, textured), error)) return false;
     m_sky_program = link_program(k_sky_vs, k_sky_fs, error);
     if (!m_sky_program) return false;
     if (!m_particles.init(error)) return false;
@@ -407,37 +410,38 @@ void SceneRenderer::draw_sky(const Vec4& top, const Vec4& horizon) {
     glDepthFunc(GL_LESS);
 }
 
-int SceneRenderer::variant_index(Material material, bool edge, bool shadowed) {
-    return (static_cast<int>(material) * 2 + (edge ? 1 : 0)) * 2 + (shadowed ? 1 : 0);
+int SceneRenderer::variant_index(Material material, bool edge, bool shadowed, bool textured) {
+    return ((static_cast<int>(material) * 2 + (edge ? 1 : 0)) * 2 + (shadowed ? 1 : 0)) * 2 + (textured ? 1 : 0);
 }
 
 bool SceneRenderer::make_variant(int index, std::string& error) {
-    const int material = index / 4;
-    const bool edge = (index / 2) % 2 != 0;
-    const bool shadowed = index % 2 != 0;
-    const std::string fragment = variant_source(k_mesh_fs, material, edge, shadowed);
+    const int material = index / 8;
+    const bool edge = (index / 4) % 2 != 0;
+    const bool shadowed = (index / 2) % 2 != 0;
+    const bool textured = index % 2 != 0;
+    const std::string fragment = variant_source(k_mesh_fs, material, edge, shadowed, textured);
     MeshProgram& mp = m_variants[static_cast<std::size_t>(index)];
     mp.program = link_program(k_mesh_vs, fragment.c_str(), error);
     if (!mp.program) return false;
     const GLuint p = mp.program.get();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     mp.u = {at("u_view_proj"), at("u_model"),       at("u_normal_matrix"), at("u_color"),
-            at("u_tiling"),    at("u_textured"),    at("u_lit"),           at("u_mode"),
+            at("u_tiling"),    at("u_lit"),           at("u_mode"),
             at("u_to_light"),  at("u_light_color"), at("u_ambient"),       at("u_edge"),
             at("u_eye"),       at("u_fog_color"),   at("u_fog"),           at("u_shadow_matrix"),
             at("u_shadow_texel"), at("u_shadow_map"), at("u_texture"),     at("u_edge_top")};
     return true;
 }
 
-void SceneRenderer::use_variant(Material material, bool edge, bool shadowed) {
-    int index = variant_index(material, edge, shadowed);
+void SceneRenderer::use_variant(Material material, bool edge, bool shadowed, bool textured) {
+    int index = variant_index(material, edge, shadowed, textured);
     MeshProgram* mp = &m_variants[static_cast<std::size_t>(index)];
     if (!mp->program && !mp->failed) {
         std::string error;
         mp->failed = !make_variant(index, error);
         if (mp->failed) m_error = error;
     }
-    if (!mp->program) mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, shadowed))];
+    if (!mp->program) mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, shadowed, textured))];
     if (mp->program.get() == m_program_in_use) return;
     m_program_in_use = mp->program.get();
     m_u = mp->u;
@@ -466,13 +470,12 @@ void SceneRenderer::draw_item(const Item& item) {
     glBindVertexArray(m.vao.get());
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
     const auto draw = [&](bool shadowed, GLsizei first, GLsizei count) {
-        use_variant(mr.material, edge.a > 0.0f, shadowed);
+        use_variant(mr.material, edge.a > 0.0f, shadowed, item.texture != 0);
         glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
         const glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(item.model));
         glUniformMatrix3fv(m_u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
         glUniform4fv(m_u.color, 1, glm::value_ptr(mr.color));
         glUniform2fv(m_u.tiling, 1, glm::value_ptr(mr.tiling));
-        glUniform1i(m_u.textured, item.texture != 0);
         glUniform1i(m_u.lit, mr.lit);
         if (edge.a > 0.0f) {
             glUniform4fv(m_u.edge, 1, glm::value_ptr(edge));
@@ -594,7 +597,7 @@ void SceneRenderer::draw_contact_shadows() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     glDisable(GL_CULL_FACE);
-    use_variant(Material::Plain, false, m_frame.shadowed);
+    use_variant(Material::Plain, false, m_frame.shadowed, false);
     glUniform1i(m_u.mode, 1);
     const Mesh& m = m_meshes[static_cast<int>(Primitive::Plane)];
     glBindVertexArray(m.vao.get());

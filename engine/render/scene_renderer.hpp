@@ -73,9 +73,9 @@ private:
 
     void collect(const Object& o, const glm::mat4& parent, Lighting& light, bool& lit_found);
     void draw_sky(const Vec4& top, const Vec4& horizon);
-    static int variant_index(Material material, bool edge, bool shadowed);
+    static int variant_index(Material material, bool edge, bool shadowed, bool textured);
     bool make_variant(int index, std::string& error);
-    void use_variant(Material material, bool edge, bool shadowed);
+    void use_variant(Material material, bool edge, bool shadowed, bool textured);
     void draw_item(const Item& item);
     void draw_contact_shadows();
     // Renders the shadow casters' depth as the sun sees them; returns the
@@ -101,12 +101,12 @@ private:
     int m_draw_calls = 0;
 
     struct Uniforms {
-        GLint view_proj, model, normal_matrix, color, tiling, textured, lit, mode, to_light, light_color, ambient;
+        GLint view_proj, model, normal_matrix, color, tiling, lit, mode, to_light, light_color, ambient;
         GLint edge, eye, fog_color, fog, shadow_matrix, shadow_texel, shadow_map, texture, edge_top;
     } m_u{};
     GLint m_depth_view_proj = -1, m_depth_model = -1;
     // A variant of the mesh program for each material, with and without a
-    // top edge and the shadow lookup; made when first needed.
+    // top edge, the shadow lookup and the texture; made when first needed.
     struct MeshProgram {
         GlProgram program;
         Uniforms u{};
@@ -114,7 +114,7 @@ private:
         // The frame whose shared uniforms it holds.
         unsigned long frame = 0;
     };
-    std::array<MeshProgram, k_material_count * 4> m_variants;
+    std::array<MeshProgram, k_material_count * 8> m_variants;
     GLuint m_program_in_use = 0;
     std::string m_error;
     struct Frame {
