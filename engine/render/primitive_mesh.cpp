@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace engine {
 
@@ -41,19 +42,20 @@ private:
 
 MeshData box() {
     Builder b;
-    for (int axis = 0; axis < 3; ++axis)
-        for (const float side : {-1.0f, 1.0f}) {
-            Vec3 n(0.0f);
-            n[axis] = side;
-            const Vec3 u = axis == 1 ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
-            const Vec3 w = glm::cross(n, u);
-            std::uint16_t idx[4];
-            const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-            for (int i = 0; i < 4; ++i)
-                idx[i] = b.vertex(0.5f * (n + corners[i].x * w + corners[i].y * u), n,
-                                  (corners[i] + Vec2(1.0f)) * 0.5f);
-            b.quad(idx[0], idx[1], idx[2], idx[3], n);
-        }
+    // The face toward -z last: a renderer may draw it on its own.
+    const std::pair<int, float> faces[] = {{0, -1.0f}, {0, 1.0f}, {1, -1.0f}, {1, 1.0f}, {2, 1.0f}, {2, -1.0f}};
+    for (const auto& [axis, side] : faces) {
+        Vec3 n(0.0f);
+        n[axis] = side;
+        const Vec3 u = axis == 1 ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+        const Vec3 w = glm::cross(n, u);
+        std::uint16_t idx[4];
+        const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (int i = 0; i < 4; ++i)
+            idx[i] = b.vertex(0.5f * (n + corners[i].x * w + corners[i].y * u), n,
+                              (corners[i] + Vec2(1.0f)) * 0.5f);
+        b.quad(idx[0], idx[1], idx[2], idx[3], n);
+    }
     return b.take();
 }
 

@@ -64,7 +64,8 @@ uniform vec3 u_ambient;
 uniform vec4 u_edge;
 uniform vec3 u_fog_color;
 uniform float u_edge_top;
-uniform sampler2DShadow u_shadow_map;
+// No default precision for it in GLSL ES: given here, so the shader ports as it stands.
+uniform highp sampler2DShadow u_shadow_map;
 uniform float u_shadow_texel;
 out vec4 frag;
 
@@ -266,6 +267,10 @@ bool inside_of(const Object* o, const Object* group) {
 const Vec3 k_default_to_light = glm::normalize(Vec3(-0.45f, 0.8f, -0.4f));
 
 constexpr int k_shadow_map_size = 512;
+// A block whose front lies this far forward stands at the front of the plane of play.
+constexpr float k_front_of_play = -1.9f;
+// The box's face toward -z comes last among its indices (see make_primitive).
+constexpr GLsizei k_box_front_indices = 6;
 // The slab of the world, in z, whose casters and receivers the map covers:
 // the plane of play with the depth of its blocks and a little behind.
 constexpr float k_shadow_near_z = -3.0f;
@@ -418,15 +423,15 @@ bool SceneRenderer::make_variant(int index, std::string& error) {
     return true;
 }
 
-void SceneRenderer::use_variant(Material material, bool edge) {
-    int index = variant_index(material, edge, m_frame.shadowed);
+void SceneRenderer::use_variant(Material material, bool edge, bool shadowed) {
+    int index = variant_index(material, edge, shadowed);
     MeshProgram* mp = &m_variants[static_cast<std::size_t>(index)];
     if (!mp->program && !mp->failed) {
         std::string error;
         mp->failed = !make_variant(index, error);
         if (mp->failed) m_error = error;
     }
-    if (!mp->program) mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, m_frame.shadowed))];
+    if (!mp->program) mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, shadowed))];
     if (mp->program.get() == m_program_in_use) return;
     m_program_in_use = mp->program.get();
     m_u = mp->u;
@@ -451,26 +456,41 @@ void SceneRenderer::use_variant(Material material, bool edge) {
 void SceneRenderer::draw_item(const Item& item) {
     const MeshRenderer& mr = *item.mesh;
     const Vec4 edge = item.kind == Primitive::Box ? mr.edge_color : Vec4(0.0f);
-    use_variant(mr.material, edge.a > 0.0f);
-    glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(item.model));
-    glUniformMatrix3fv(m_u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
-    glUniform4fv(m_u.color, 1, glm::value_ptr(mr.color));
-    glUniform2fv(m_u.tiling, 1, glm::value_ptr(mr.tiling));
-    glUniform1i(m_u.textured, item.texture != 0);
-    glUniform1i(m_u.lit, mr.lit);
-    if (edge.a > 0.0f) {
-        glUniform4fv(m_u.edge, 1, glm::value_ptr(edge));
-        glUniform1f(m_u.edge_top, item.box_max.y);
-    }
-    if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
-    // A plane is a single sheet, seen from both sides.
-    if (item.kind == Primitive::Plane) glDisable(GL_CULL_FACE);
     const Mesh& m = m_meshes[static_cast<int>(item.kind)];
     glBindVertexArray(m.vao.get());
-    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
+    if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
+    const auto draw = [&](bool shadowed, GLsizei first, GLsizei count) {
+        use_variant(mr.material, edge.a > 0.0f, shadowed);
+        glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        const glm::mat3 normal_matrix = glm::inverseTranspose(glm::mat3(item.model));
+        glUniformMatrix3fv(m_u.normal_matrix, 1, GL_FALSE, glm::value_ptr(normal_matrix));
+        glUniform4fv(m_u.color, 1, glm::value_ptr(mr.color));
+        glUniform2fv(m_u.tiling, 1, glm::value_ptr(mr.tiling));
+        glUniform1i(m_u.textured, item.texture != 0);
+        glUniform1i(m_u.lit, mr.lit);
+        if (edge.a > 0.0f) {
+            glUniform4fv(m_u.edge, 1, glm::value_ptr(edge));
+            glUniform1f(m_u.edge_top, item.box_max.y);
+        }
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(first) * sizeof(std::uint16_t)));
+        ++m_draw_calls;
+    };
+    // The face a block at the front of the plane of play turns to the camera
+    // has nothing before it to shade it: it skips the shadow lookup, which
+    // spares most of the screen's pixels on a software renderer.
+    const Vec3 z_axis = glm::normalize(Vec3(item.model[2]));
+    const bool front_of_play = item.kind == Primitive::Box && z_axis.z > 0.999f && item.box_min.z <= k_front_of_play &&
+                               (item.box_max.x - item.box_min.x) * (item.box_max.y - item.box_min.y) >= 4.0f;
+    if (m_frame.shadowed && front_of_play) {
+        draw(true, 0, m.count - k_box_front_indices);
+        draw(false, m.count - k_box_front_indices, k_box_front_indices);
+        return;
+    }
+    // A plane is a single sheet, seen from both sides.
+    if (item.kind == Primitive::Plane) glDisable(GL_CULL_FACE);
+    draw(m_frame.shadowed, 0, m.count);
     if (item.kind == Primitive::Plane) glEnable(GL_CULL_FACE);
-    ++m_draw_calls;
 }
 
 glm::mat4 SceneRenderer::draw_shadow_map(const SceneView& sight, const Vec3& to_light) {
@@ -514,6 +534,9 @@ glm::mat4 SceneRenderer::draw_shadow_map(const SceneView& sight, const Vec3& to_
     const Vec3 reach_lo = lo - Vec3(2.0f), reach_hi = hi + Vec3(2.0f, k_shadow_caster_height, 2.0f);
     for (const Item& item : m_items) {
         if (!item.mesh->lit || item.mesh->color.a < 1.0f) continue;
+        // A fill far wider than the view lies under or behind all that is
+        // seen: its shadow falls on nothing, and drawing it would cost the most.
+        if (item.box_max.x - item.box_min.x > 8.0f * sight.shadow_reach.x) continue;
         if (glm::any(glm::lessThan(item.box_max, reach_lo)) || glm::any(glm::greaterThan(item.box_min, reach_hi)))
             continue;
         glUniformMatrix4fv(m_depth_model, 1, GL_FALSE, glm::value_ptr(item.model));
@@ -565,7 +588,7 @@ void SceneRenderer::draw_contact_shadows() {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     glDisable(GL_CULL_FACE);
-    use_variant(Material::Plain, false);
+    use_variant(Material::Plain, false, m_frame.shadowed);
     glUniform1i(m_u.mode, 1);
     const Mesh& m = m_meshes[static_cast<int>(Primitive::Plane)];
     glBindVertexArray(m.vao.get());
@@ -628,14 +651,14 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
     // The shadow map first: a software renderer that switches targets in the
     // middle of a frame stores and reloads all it has drawn so far.
     const bool shadowed = sight.shadow_reach.x > 0.0f && sight.shadow_reach.y > 0.0f;
-    // Redrawn every other frame, which halves its cost; what moves in it
-    // lags a frame at most. A jump of the view or a turn of the sun redraws it.
+    // Redrawn every third frame, a third of its cost; what moves in it lags
+    // two frames at most. A jump of the view or a turn of the sun redraws it.
     const bool moved_far = glm::any(glm::greaterThan(glm::abs(m_shadow_focus - sight.shadow_focus), Vec3(1.0f)));
     if (shadowed && (m_shadow_fresh == 0 || moved_far || m_shadow_light != light.to_light)) {
         m_shadow_matrix = draw_shadow_map(sight, light.to_light);
         m_shadow_focus = sight.shadow_focus;
         m_shadow_light = light.to_light;
-        m_shadow_fresh = 2;
+        m_shadow_fresh = 3;
     }
     if (m_shadow_fresh > 0) --m_shadow_fresh;
     const glm::mat4 shadow_matrix = shadowed ? m_shadow_matrix : glm::mat4(1.0f);

@@ -75,7 +75,7 @@ private:
     void draw_sky(const Vec4& top, const Vec4& horizon);
     static int variant_index(Material material, bool edge, bool shadowed);
     bool make_variant(int index, std::string& error);
-    void use_variant(Material material, bool edge);
+    void use_variant(Material material, bool edge, bool shadowed);
     void draw_item(const Item& item);
     void draw_contact_shadows();
     // Renders the shadow casters' depth as the sun sees them; returns the

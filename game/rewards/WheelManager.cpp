@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "game/rewards/ResourceTracker.hpp"
+#include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <algorithm>
@@ -66,7 +67,37 @@ void WheelManager::PickWinningItem(WheelResults* wheelResults) {
     if (wheelResults) wheelResults->itemsWon.push_back(*winningItem);
 }
 
-void WheelManager::start() { m_show_claim(false); }
+void WheelManager::start() {
+    m_show_claim(false);
+    m_offer_saved_prize();
+}
+
+// A prize left unclaimed on an earlier visit waits as if its spin had just
+// come to rest, shown on its section when the wheel still has one worth it.
+void WheelManager::m_offer_saved_prize() {
+    const int coins = read(engine().store(), keys::spin_unpaid);
+    if (coins == 0) return;
+    const auto section = std::find_if(wheelItems.begin(), wheelItems.end(), [coins](const WheelItem& item) {
+        return item.itemType == ITEM_TYPES::Coin && item.itemValue == coins;
+    });
+    if (section != wheelItems.end()) {
+        winningItem = *section;
+        m_unpaid = *section;
+    } else {
+        winningItem.reset();
+        m_unpaid.emplace();
+        m_unpaid->itemType = ITEM_TYPES::Coin;
+        m_unpaid->itemValue = coins;
+    }
+    m_show_claim(true);
+    engine::run_bindings(*this, onReward);
+}
+
+void WheelManager::m_save_unpaid(int coins) {
+    auto& store = engine().store();
+    write(store, keys::spin_unpaid, coins);
+    store.flush();
+}
 
 void WheelManager::m_show_claim(bool shown) {
     // The scene may leave the claim control unset (it then binds ClaimReward elsewhere).
@@ -79,6 +110,8 @@ void WheelManager::SpinTheWheel() {
     // Without sections there is no section angle to turn to.
     if (!winningItem || wheelItems.empty()) return;
     const int spinTime = engine().random().range(minSpinTime, maxSpinTime);
+    // Only coins are paid, so only coins need keeping.
+    if (winningItem->itemType == ITEM_TYPES::Coin) m_save_unpaid(winningItem->itemValue);
     m_spinning = true;
     start_routine(AnimateSpin(static_cast<float>(spinTime), *winningItem));
 }
@@ -180,6 +213,7 @@ void WheelManager::ClaimReward() {
     if (!m_unpaid) return;
     const WheelItem prize = *m_unpaid;
     m_unpaid.reset();
+    m_save_unpaid(0);
     m_show_claim(false);
     ++m_reward_run;
     ResetRotation();

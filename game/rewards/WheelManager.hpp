@@ -60,11 +60,15 @@ private:
     engine::Routine AnimateReward(WheelItem winning);
     engine::Object* m_wheel();
     void m_show_claim(bool shown);
+    void m_save_unpaid(int coins);
+    void m_offer_saved_prize();
     // Bumped by every start and claim of a reward, so an older reward
     // animation sees that it has been ended.
     unsigned m_reward_run = 0;
     // A spin is refused while the wheel turns or its prize waits, so each
     // spin's prize is paid once and no turning wheel pays an older prize.
+    // The prize is saved as soon as it is picked, so leaving the screen
+    // before the claim keeps it for the next visit.
     bool m_spinning = false;
     std::optional<WheelItem> m_unpaid;
     // The wheel's children that the reward display hid; a claim shows them again.

@@ -50,6 +50,9 @@ inline constexpr std::array<SavedKey<int>, 5> box{  // chest N of the current le
 inline constexpr SavedKey<int> flyrug{"flyrug", 0};                // 1: the rug waits at its far end
 inline constexpr SavedKey<int> coins{"coins", 0};
 inline constexpr SavedKey<int> count_ads_int{"count_ads_int", 0};  // spin-wheel prizes claimed
+// Coins of a wheel prize decided but not yet claimed; 0 (as in saves from
+// before it was kept) when none waits.
+inline constexpr SavedKey<int> spin_unpaid{"spin_unpaid", 0};
 inline constexpr SavedKey<std::string_view> klikdate_rewards{"klikdate_rewards", ""};  // local date-time text
 inline constexpr SavedKey<std::string_view> LastRewardTime{"LastRewardTime", ""};      // ISO 8601
 inline constexpr SavedKey<int> LastReward{"LastReward", 0};        // calendar day, 0 for none

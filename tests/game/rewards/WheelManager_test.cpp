@@ -206,6 +206,64 @@ TEST(WheelManager, RewardsScreenPaysEachSpinOnceAndShowsTheWheelAgain) {
     }
 }
 
+// Leaving the rewards screen between the spin and the claim keeps the prize:
+// the next visit offers it, pays it once, and only then lets the wheel spin.
+TEST(WheelManager, PrizeLeftUnclaimedIsOfferedOnTheNextVisitAndPaidOnce) {
+    struct Case {
+        const char* name;
+        float seconds_before_leaving;  // negative: no spin on the first visit
+        bool old_save;                 // progress saved before unpaid prizes were kept
+    };
+    const Case cases[] = {
+        {"left mid-spin", 1.0f, false},
+        {"left after the stop, before the claim", 5.0f, false},
+        {"fresh install", -1.0f, false},
+        {"old save", -1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::Harness h;
+        if (c.old_save) {
+            h.store().write_int("coins", 70);
+            h.store().write_int("count_ads_int", 1);
+            h.store().flush();
+        }
+        const int coins_before = c.old_save ? 70 : 0;
+        h.load("REWARDS");
+        h.frames(1);
+        int prize = 0;
+        if (c.seconds_before_leaving >= 0.0f) {
+            ASSERT_TRUE(h.click("Canvas/Button spin"));
+            prize = h.object("Wheel").get<game::WheelManager>()->winningItem->itemValue;
+            h.seconds(c.seconds_before_leaving);
+            h.load("MENU");
+            h.frames(1);
+        }
+        h.load("REWARDS");
+        h.frames(1);
+        const int counted_before = game::spin_ads_button::count_ads_int;
+        EXPECT_EQ(h.active("Canvas/Button prize"), prize != 0);
+        if (prize != 0) {
+            h.seconds(2.0f);
+            EXPECT_FALSE(h.active("Wheel/Disc")) << "the waiting prize is shown";
+            h.click("Canvas/Button spin");
+            h.seconds(5.0f);
+            EXPECT_EQ(h.store().read_int("spin_unpaid"), prize) << "no second spin while the prize waits";
+            ASSERT_TRUE(h.click("Canvas/Button prize"));
+            h.frames(1);
+        }
+        EXPECT_EQ(game::BuyingSystem::money, coins_before + prize);
+        EXPECT_EQ(game::spin_ads_button::count_ads_int, counted_before + (prize != 0));
+        EXPECT_EQ(h.store().read_int("spin_unpaid"), 0);
+
+        h.load("REWARDS");
+        h.frames(1);
+        EXPECT_FALSE(h.active("Canvas/Button prize")) << "paid once";
+        EXPECT_EQ(game::BuyingSystem::money, coins_before + prize);
+        EXPECT_TRUE(h.click("Canvas/Button spin")) << "the wheel spins again";
+    }
+}
+
 TEST(spin_ads_button, ThirdClaimShowsTheCoverAndSaysGoodTheFourthDoesNot) {
     Wheel h;
     EXPECT_FALSE(h.active("Cover"));
