@@ -115,5 +115,9 @@ const table = ['| Measure | Browser build | Native build | Goal |', '|---|---|--
 const text = `# Browser build performance\n\nMeasured by \`scripts/web bench\` (bench/web/bench.mjs) on ${new Date().toISOString().slice(0, 10)}, ` +
     `${os.cpus().length} × ${cpu}, headless Chromium with software WebGL, served from 127.0.0.1. ` +
     `Headless frames are the mean over ${frames} frames less a run of none, median of three; the native build is ${path.relative(repo, native)}.\n\n${table}\n`;
-fs.writeFileSync(path.join(repo, 'docs', 'performance-web.md'), text);
+// The notes under the table (## headings) are written by hand and kept.
+const doc = path.join(repo, 'docs', 'performance-web.md');
+const before = fs.existsSync(doc) ? fs.readFileSync(doc, 'utf8') : '';
+const notes = before.indexOf('\n## ');
+fs.writeFileSync(doc, notes < 0 ? text : text + before.slice(notes));
 console.log(text);

@@ -55,30 +55,23 @@ export async function open(browser, base, query = '', viewport = phone) {
     return page;
 }
 
-// Fingers on the touch screen, as many as a test puts down at once.
+// Fingers on the touch screen, as many as a test puts down at once. Each
+// event names only the finger it moves: an event listing the fingers still
+// down is not read as lifting the one left out, and lifts another instead.
 export class Fingers {
     constructor(page) {
         this.page = page;
         this.down = new Map();
     }
-    // The browser compares each event's points with the last: a point new to
-    // the list goes down, one missing from it comes up.
-    async send(type) {
-        if (!this.client) this.client = await this.page.createCDPSession();
-        const touchPoints = [...this.down].map(([id, p]) => ({id, x: p.x, y: p.y}));
-        await this.client.send('Input.dispatchTouchEvent', {type: touchPoints.length ? type : 'touchEnd', touchPoints});
-    }
     async press(id, x, y) {
-        this.down.set(id, {x, y});
-        await this.send('touchStart');
+        this.down.set(id, await this.page.touchscreen.touchStart(x, y));
     }
     async move(id, x, y) {
-        this.down.set(id, {x, y});
-        await this.send('touchMove');
+        await this.down.get(id).move(x, y);
     }
     async lift(id) {
+        await this.down.get(id).end();
         this.down.delete(id);
-        await this.send('touchMove');
     }
 }
 

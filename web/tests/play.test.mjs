@@ -91,3 +91,43 @@ for (const [name, device] of [['phone', phone], ['tablet', tablet]]) {
         }
     });
 }
+
+// One thumb holds the joystick pushed right while the other taps JUMP: the
+// bear jumps without the stick letting go, and runs on.
+test('on a phone, a second finger jumps while the first holds the joystick', async () => {
+    browser = await launch();
+    try {
+        const page = await open(browser, site.url, 'no-offline', phone);
+        await tap(page, 'Consent canvas/Concent/Panel/Button oke');
+        await until(page, 'the consent panel to go', (v) => !shown(v, 'Button oke'));
+        await tap(page, 'Canvas/Button play');
+        await tap(page, 'Levels/Button_01');
+        let level = await until(page, 'level 1', (v) => v.scene === 'LVL_01' && v.player && shown(v, 'Canvas/Joystick'));
+        await sleep(2500);  // the level's intro holds the world still
+        level = await view(page);
+        const ground = level.player[1];
+        const stick = shown(level, 'Canvas/Joystick');
+        const jump = shown(level, 'Canvas/Jump');
+        const fingers = new Fingers(page);
+        await fingers.press(0, stick.x, stick.y);
+        await fingers.move(0, stick.x + 40, stick.y);
+        await fingers.move(0, stick.x + 90, stick.y);
+        await sleep(500);
+        const running = (await view(page)).player;
+        await fingers.press(1, jump.x, jump.y);
+        await sleep(60);
+        await fingers.lift(1);
+        let top = -Infinity;
+        const start = Date.now();
+        while (Date.now() - start < 1200) {
+            top = Math.max(top, (await view(page)).player[1]);
+            await sleep(40);
+        }
+        const after = (await view(page)).player;
+        await fingers.lift(0);
+        assert.ok(top > ground + 0.5, `the second finger jumped: ground ${ground}, highest ${top}`);
+        assert.ok(after[0] > running[0] + 1, `the stick stayed held: from ${running} to ${after}`);
+    } finally {
+        await browser.close();
+    }
+});
