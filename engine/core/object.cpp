@@ -3,10 +3,28 @@
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 
-Object::Object(Scene& scene, std::string name) : m_scene(scene), m_name(std::move(name)), m_transform(*this) {}
+namespace {
+
+// Every object alive now, by address, with its serial.
+std::unordered_map<const Object*, unsigned long long>& live_objects() {
+    static std::unordered_map<const Object*, unsigned long long> live;
+    return live;
+}
+
+} // namespace
+
+Object::Object(Scene& scene, std::string name) : m_scene(scene), m_name(std::move(name)), m_transform(*this) {
+    live_objects()[this] = m_serial;
+}
+
+bool Object::is_live(const Object* object, unsigned long long serial) {
+    const auto it = live_objects().find(object);
+    return it != live_objects().end() && it->second == serial;
+}
 
 Object::~Object() {
     // Children first, then own components, so nothing sees a half-gone parent.
@@ -16,6 +34,7 @@ Object::~Object() {
         m_scene.unregister_component(*c);
     }
     m_components.clear();
+    live_objects().erase(this);
 }
 
 std::string Object::display_text() const { return m_name + " (Object)"; }

@@ -56,6 +56,8 @@ public:
     // Never reused within a run, so a holder can tell this object from a later
     // one built where a destroyed one used to be.
     unsigned long long serial() const { return m_serial; }
+    // Whether the object with `serial` still lives at `object`.
+    static bool is_live(const Object* object, unsigned long long serial);
 
     const std::shared_ptr<const ObjectSource>& source() const { return m_source; }
     void set_source(std::shared_ptr<const ObjectSource> source) { m_source = std::move(source); }

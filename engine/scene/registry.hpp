@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/object_ref.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -132,9 +133,9 @@ struct FieldCodec<glm::vec<N, float>> {
     static std::string read(const Json& j, glm::vec<N, float>& out, RefSink&) { return read_vec<N>(j, out); }
 };
 template <>
-struct FieldCodec<Object*> {
+struct FieldCodec<ObjectRef> {
     static constexpr const char* name = "object";
-    static std::string read(const Json& j, Object*& out, RefSink& refs) {
+    static std::string read(const Json& j, ObjectRef& out, RefSink& refs) {
         if (j.is_null()) {
             out = nullptr;
             return {};
@@ -204,7 +205,8 @@ public:
 
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
-        m_info.fields.push_back({std::move(name), detail::FieldCodec<M>::name,
+        if constexpr (std::is_same_v<M, ObjectRef>) name_on_create(name, member);
+        m_info.fields.push_back({name, detail::FieldCodec<M>::name,
                                  [member](Component& c, const Json& j, RefSink& refs) {
                                      return detail::FieldCodec<M>::read(j, static_cast<T&>(c).*member, refs);
                                  }});
@@ -243,6 +245,16 @@ public:
     }
 
 private:
+    // A reference knows its field's name from the start, so a warning can
+    // name it even when the scene file leaves the field out.
+    void name_on_create(const std::string& name, ObjectRef T::*member) {
+        m_info.create = [create = std::move(m_info.create), name, member] {
+            std::unique_ptr<Component> c = create();
+            (static_cast<T&>(*c).*member).set_name(name);
+            return c;
+        };
+    }
+
     TypeInfo& m_info;
     const Registry& m_registry;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
 #include "engine/input/bindings.hpp"
@@ -27,8 +28,8 @@ class SettingsScreen final : public Script {
 public:
     static void describe(TypeBuilder<SettingsScreen>& type);
 
-    Object* panel = nullptr;
-    Object* rows = nullptr;
+    ObjectRef panel;
+    ObjectRef rows;
 
     void start() override;
     void update() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 #include <string>
@@ -15,7 +16,7 @@ class KeyHint final : public Script {
 public:
     static void describe(TypeBuilder<KeyHint>& type);
 
-    Object* control = nullptr;
+    ObjectRef control;
     // An action's settings name: "jump", "down", "strike" …
     std::string action;
     std::string label;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -35,7 +36,7 @@ class ScrollView final : public Component {
 public:
     static void describe(TypeBuilder<ScrollView>& type);
 
-    Object* content = nullptr;
+    ObjectRef content;
     bool vertical = true;
     bool horizontal = false;
     float vertical_position = 0.0f;

@@ -6,13 +6,12 @@ namespace game {
 
 void ArrowTrap::start() {
     arrow = false;
-    set_shown(*this, arrow_obj, "arrow_obj", false);
+    set_shown(*this, arrow_obj, false);
 }
 
 void ArrowTrap::update() {
     if (!arrow) return;
-    if (!fly_weapon(*this, m_flight, {arrow_obj, "arrow_obj"}, {target_arrow, "target_arrow"},
-                    {awal_arrow, "awal_arrow"}))
+    if (!fly_weapon(*this, m_flight, arrow_obj, target_arrow, awal_arrow))
         return;
     arrow = false;
     m_arrived();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/enemies/weapon_flight.hpp"
@@ -17,14 +18,14 @@ class ArrowTrap : public engine::Script {
 public:
     template <class T>
     static void describe(engine::TypeBuilder<T>& type) {
-        type.template field<engine::Object*>("arrow_obj", &ArrowTrap::arrow_obj)
-            .template field<engine::Object*>("target_arrow", &ArrowTrap::target_arrow)
-            .template field<engine::Object*>("awal_arrow", &ArrowTrap::awal_arrow);
+        type.template field<engine::ObjectRef>("arrow_obj", &ArrowTrap::arrow_obj)
+            .template field<engine::ObjectRef>("target_arrow", &ArrowTrap::target_arrow)
+            .template field<engine::ObjectRef>("awal_arrow", &ArrowTrap::awal_arrow);
     }
 
-    engine::Object* arrow_obj = nullptr;
-    engine::Object* target_arrow = nullptr;
-    engine::Object* awal_arrow = nullptr;
+    engine::ObjectRef arrow_obj;
+    engine::ObjectRef target_arrow;
+    engine::ObjectRef awal_arrow;
 
     void start() override;
     void update() override;

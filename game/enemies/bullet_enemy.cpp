@@ -26,7 +26,7 @@ void bullet_enemy::update() {
 }
 
 void bullet_enemy::Fire() {
-    if (!has_ref(*this, bulletTemplate, "bulletTemplate") || !has_ref(*this, bulletSpawn, "bulletSpawn")) return;
+    if (!has_ref(*this, bulletTemplate) || !has_ref(*this, bulletSpawn)) return;
     engine::Object* copy = scene().instantiate(*bulletTemplate);
     if (!copy) return;
     // The template itself stays put and hidden; only its copies fly.

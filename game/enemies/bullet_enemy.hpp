@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -16,8 +17,8 @@ public:
 
     static constexpr float k_interval = 2.0f;
 
-    engine::Object* bulletTemplate = nullptr;
-    engine::Object* bulletSpawn = nullptr;
+    engine::ObjectRef bulletTemplate;
+    engine::ObjectRef bulletSpawn;
     float bulletspeed = 30.0f;
     float lifetime = 3.0f;
 

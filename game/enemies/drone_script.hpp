@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -14,8 +15,8 @@ class drone_script final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<drone_script>& type);
 
-    engine::Object* drone = nullptr;
-    engine::Object* drone_coins = nullptr;
+    engine::ObjectRef drone;
+    engine::ObjectRef drone_coins;
 
     void start() override;
     void on_trigger_enter(engine::Object& other) override;

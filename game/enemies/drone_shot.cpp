@@ -25,7 +25,7 @@ engine::Routine drone_shot::Mytimer() {
 }
 
 void drone_shot::shot_player() {
-    if (!has_ref(*this, bullet_obj, "bullet_obj") || !has_ref(*this, spawnpoint, "spawnpoint")) return;
+    if (!has_ref(*this, bullet_obj) || !has_ref(*this, spawnpoint)) return;
     const engine::Transform& spawn = spawnpoint->transform();
     engine::Object* copy = scene().instantiate(*bullet_obj, spawn.position(), spawn.rotation());
     if (!copy) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -18,8 +19,8 @@ public:
     static constexpr float k_force = 6000.0f;
     static constexpr float k_bullet_life = 0.4f;
 
-    engine::Object* bullet_obj = nullptr;
-    engine::Object* spawnpoint = nullptr;
+    engine::ObjectRef bullet_obj;
+    engine::ObjectRef spawnpoint;
 
     void start() override;
 

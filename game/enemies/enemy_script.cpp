@@ -40,10 +40,10 @@ void enemy_script::describe(engine::TypeBuilder<enemy_script>& type) {
 
 void enemy_script::start() {
     use_katana = object().get<engine::Animator>();
-    set_shown(*this, katana_use, "katana_use", false);
-    set_shown(*this, katana_still, "katana_still", true);
-    set_shown(*this, ninja, "ninja", true);
-    set_shown(*this, ninja_ragdool, "ninja_ragdool", false);
+    set_shown(*this, katana_use, false);
+    set_shown(*this, katana_still, true);
+    set_shown(*this, ninja, true);
+    set_shown(*this, ninja_ragdool, false);
     pos_enemy_int = 1;
     enemy_int = k_lives;
     check_enemy_life();
@@ -74,7 +74,7 @@ void enemy_script::m_take_hit() {
     enemy_hit = false;
     --enemy_int;
     if (enemy_int == 0) {
-        if (has_ref(*this, ninja, "ninja") && has_ref(*this, ninja_ragdool, "ninja_ragdool")) {
+        if (has_ref(*this, ninja) && has_ref(*this, ninja_ragdool)) {
             ninja_ragdool->set_active(true);
             ninja_ragdool->transform().set_position(ninja->transform().position());
             m_fire_trigger(*ninja_ragdool, "fall");
@@ -94,45 +94,45 @@ void enemy_script::m_take_hit() {
 void enemy_script::check_enemy_life() {
     // Outside 0..5 (hits while down) the icons keep what they show.
     if (enemy_int < 0 || enemy_int > k_lives) return;
-    set_shown(*this, enemy_life05, "enemy_life05", enemy_int >= 5);
-    set_shown(*this, enemy_life04, "enemy_life04", enemy_int >= 4);
-    set_shown(*this, enemy_life03, "enemy_life03", enemy_int >= 3);
-    set_shown(*this, enemy_life02, "enemy_life02", enemy_int >= 2);
-    set_shown(*this, enemy_life01, "enemy_life01", enemy_int >= 1);
+    set_shown(*this, enemy_life05, enemy_int >= 5);
+    set_shown(*this, enemy_life04, enemy_int >= 4);
+    set_shown(*this, enemy_life03, enemy_int >= 3);
+    set_shown(*this, enemy_life02, enemy_int >= 2);
+    set_shown(*this, enemy_life01, enemy_int >= 1);
 }
 
 void enemy_script::list_pos_enemy() {
     if (pos_enemy_int == 6) pos_enemy_int = 1;
     if (pos_enemy_int < 1 || pos_enemy_int > 5) return;
-    const std::array<engine::Object*, 5> stations = {POS1, POS2, POS3, POS4, POS5};
-    const std::array<engine::Object*, 5> looks = {look1, look2, look3, look4, look5};
-    const int k = pos_enemy_int - 1;
-    const std::string number = std::to_string(pos_enemy_int);
-    if (!has_ref(*this, ninja, "ninja") || !has_ref(*this, stations[k], "POS" + number)) return;
-    ninja->transform().set_position(stations[k]->transform().position());
-    if (!has_ref(*this, looks[k], "look" + number)) return;
-    const engine::Vec3 target = looks[k]->transform().position();
+    const std::array<const engine::ObjectRef*, 5> stations = {&POS1, &POS2, &POS3, &POS4, &POS5};
+    const std::array<const engine::ObjectRef*, 5> looks = {&look1, &look2, &look3, &look4, &look5};
+    const engine::ObjectRef& station = *stations[pos_enemy_int - 1];
+    const engine::ObjectRef& look = *looks[pos_enemy_int - 1];
+    if (!has_ref(*this, ninja) || !has_ref(*this, station)) return;
+    ninja->transform().set_position(station->transform().position());
+    if (!has_ref(*this, look)) return;
+    const engine::Vec3 target = look->transform().position();
     ninja->transform().look_at(target);
-    if (has_ref(*this, ninja_ragdool, "ninja_ragdool")) ninja_ragdool->transform().look_at(target);
+    if (has_ref(*this, ninja_ragdool)) ninja_ragdool->transform().look_at(target);
 }
 
 engine::Routine enemy_script::delay_usekatana(float float_delay) {
     co_await engine::WaitSeconds{float_delay};
-    set_shown(*this, katana_use, "katana_use", true);
-    set_shown(*this, katana_still, "katana_still", false);
+    set_shown(*this, katana_use, true);
+    set_shown(*this, katana_still, false);
 }
 
 engine::Routine enemy_script::delay_dropkatana(float float_delay) {
     co_await engine::WaitSeconds{float_delay};
-    set_shown(*this, katana_use, "katana_use", false);
-    set_shown(*this, katana_still, "katana_still", true);
+    set_shown(*this, katana_use, false);
+    set_shown(*this, katana_still, true);
 }
 
 engine::Routine enemy_script::delay_wakeagain(float float_delay) {
     co_await engine::WaitSeconds{float_delay};
     enemy_int = k_lives;
     check_enemy_life();
-    set_shown(*this, ninja_ragdool, "ninja_ragdool", false);
+    set_shown(*this, ninja_ragdool, false);
     if (use_katana) use_katana->set_bool("down", false);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -31,26 +32,26 @@ public:
 
     static constexpr int k_lives = 5;
 
-    engine::Object* katana_use = nullptr;
-    engine::Object* katana_still = nullptr;
+    engine::ObjectRef katana_use;
+    engine::ObjectRef katana_still;
     engine::Animator* use_katana = nullptr;
-    engine::Object* enemy_life01 = nullptr;
-    engine::Object* enemy_life02 = nullptr;
-    engine::Object* enemy_life03 = nullptr;
-    engine::Object* enemy_life04 = nullptr;
-    engine::Object* enemy_life05 = nullptr;
-    engine::Object* ninja = nullptr;
-    engine::Object* ninja_ragdool = nullptr;
-    engine::Object* POS1 = nullptr;
-    engine::Object* POS2 = nullptr;
-    engine::Object* POS3 = nullptr;
-    engine::Object* POS4 = nullptr;
-    engine::Object* POS5 = nullptr;
-    engine::Object* look1 = nullptr;
-    engine::Object* look2 = nullptr;
-    engine::Object* look3 = nullptr;
-    engine::Object* look4 = nullptr;
-    engine::Object* look5 = nullptr;
+    engine::ObjectRef enemy_life01;
+    engine::ObjectRef enemy_life02;
+    engine::ObjectRef enemy_life03;
+    engine::ObjectRef enemy_life04;
+    engine::ObjectRef enemy_life05;
+    engine::ObjectRef ninja;
+    engine::ObjectRef ninja_ragdool;
+    engine::ObjectRef POS1;
+    engine::ObjectRef POS2;
+    engine::ObjectRef POS3;
+    engine::ObjectRef POS4;
+    engine::ObjectRef POS5;
+    engine::ObjectRef look1;
+    engine::ObjectRef look2;
+    engine::ObjectRef look3;
+    engine::ObjectRef look4;
+    engine::ObjectRef look5;
     // The keyboard's "A" also runs left, so striking the ninja with it is a
     // developer's aid a scene has to ask for.
     bool debug_key_hit = false;

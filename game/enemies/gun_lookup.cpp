@@ -11,7 +11,7 @@ const engine::TypeRegistration<gun_lookup> registration("gun_lookup");
 void gun_lookup::describe(engine::TypeBuilder<gun_lookup>& type) { type.field("look_at", &gun_lookup::look_at); }
 
 void gun_lookup::update() {
-    if (!has_ref(*this, look_at, "look_at")) return;
+    if (!has_ref(*this, look_at)) return;
     engine::Transform& gun = transform();
     const engine::Vec3 target = look_at->transform().position();
     const engine::Vec3 level_target{target.x, gun.position().y, target.z};

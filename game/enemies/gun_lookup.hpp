@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -13,7 +14,7 @@ class gun_lookup final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<gun_lookup>& type);
 
-    engine::Object* look_at = nullptr;
+    engine::ObjectRef look_at;
 
     void update() override;
 };

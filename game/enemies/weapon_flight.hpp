@@ -4,7 +4,7 @@
 
 namespace engine {
 class Component;
-class Object;
+class ObjectRef;
 } // namespace engine
 
 namespace game {
@@ -17,17 +17,11 @@ struct WeaponFlight {
     float spin_rate;         // degrees per second
 };
 
-// A reference of the trap, with its field name for the warning when unset.
-struct TrapRef {
-    engine::Object* object;
-    const char* field;
-};
-
 // One frame of the flight of `trap`'s weapon: shown, moved at most
 // speed x frame time toward the target (so never past it), spun. True when
 // it arrived this frame; it is then back at the launch point and hidden. A
 // missing reference ends the step there, as no arrival.
-bool fly_weapon(const engine::Component& trap, const WeaponFlight& flight, TrapRef weapon, TrapRef target,
-                TrapRef launch);
+bool fly_weapon(const engine::Component& trap, const WeaponFlight& flight, const engine::ObjectRef& weapon,
+                const engine::ObjectRef& target, const engine::ObjectRef& launch);
 
 } // namespace game

@@ -11,7 +11,7 @@ const engine::TypeRegistration<weapon_lookat> registration("weapon_lookat");
 void weapon_lookat::describe(engine::TypeBuilder<weapon_lookat>& type) { type.field("target", &weapon_lookat::target); }
 
 void weapon_lookat::update() {
-    if (has_ref(*this, target, "target")) transform().look_at(target->transform().position());
+    if (has_ref(*this, target)) transform().look_at(target->transform().position());
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -13,7 +14,7 @@ class weapon_lookat final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<weapon_lookat>& type);
 
-    engine::Object* target = nullptr;
+    engine::ObjectRef target;
 
     void update() override;
 };

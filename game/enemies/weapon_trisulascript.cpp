@@ -23,7 +23,7 @@ void weapon_trisulascript::describe(engine::TypeBuilder<weapon_trisulascript>& t
 void weapon_trisulascript::start() {
     trisula = false;
     sfx_trisula = true;
-    set_shown(*this, trisula_obj, "trisula_obj", false);
+    set_shown(*this, trisula_obj, false);
 }
 
 void weapon_trisulascript::on_trigger_enter(engine::Object& other) {
@@ -36,8 +36,7 @@ void weapon_trisulascript::on_trigger_enter(engine::Object& other) {
 
 void weapon_trisulascript::update() {
     if (!trisula) return;
-    if (!fly_weapon(*this, k_flight, {trisula_obj, "trisula_obj"}, {target_trisula, "target_trisula"},
-                    {awal_trisula, "awal_trisula"}))
+    if (!fly_weapon(*this, k_flight, trisula_obj, target_trisula, awal_trisula))
         return;
     engine().log().message("oke");
     trisula = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -15,9 +16,9 @@ class weapon_trisulascript final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<weapon_trisulascript>& type);
 
-    engine::Object* trisula_obj = nullptr;
-    engine::Object* target_trisula = nullptr;
-    engine::Object* awal_trisula = nullptr;
+    engine::ObjectRef trisula_obj;
+    engine::ObjectRef target_trisula;
+    engine::ObjectRef awal_trisula;
 
     void start() override;
     void update() override;

@@ -171,7 +171,7 @@ engine::Routine LVL_controller::ClickTime() {
 }
 
 void LVL_controller::show_double_exit(bool shown) {
-    set_shown(*this, double_exit, "double_exit", shown);
+    set_shown(*this, double_exit, shown);
     engine::Object* label = double_exit ? double_exit->find_child("Label") : nullptr;
     engine::Text* words = label ? label->get<engine::Text>() : nullptr;
     if (!words) return;

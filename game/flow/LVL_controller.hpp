@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -26,9 +27,9 @@ public:
             "Raised by collide_death one second after a death; lowered by life_script when it starts and after a "
             "revive; read by no script."}};
 
-    engine::Object* double_exit = nullptr;
+    engine::ObjectRef double_exit;
     // A level's pause menu: where one is set, the back key pauses instead of quitting.
-    engine::Object* pause_menu_object = nullptr;
+    engine::ObjectRef pause_menu_object;
     int click = 0;
     int count_exit = 0;
     int int_panel1_temp = 0;

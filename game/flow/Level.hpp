@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -28,7 +29,7 @@ public:
     bool check_saving = false;
     // The level buttons in level order, each with a "Done" mark and a "Lock"
     // label that says what opens it.
-    engine::Object* levels = nullptr;
+    engine::ObjectRef levels;
 
     void start() override;
 

@@ -19,7 +19,7 @@ void collide_finish::describe(engine::TypeBuilder<collide_finish>& type) {
     type.field("button_next", &collide_finish::button_next);
 }
 
-void collide_finish::start() { set_shown(*this, button_next, "button_next", false); }
+void collide_finish::start() { set_shown(*this, button_next, false); }
 
 void collide_finish::on_contact_enter(engine::Object& other) {
     if (!other.compare_tag("Player")) return;
@@ -37,7 +37,7 @@ void collide_finish::on_contact_enter(engine::Object& other) {
     if (finished >= 1 && finished <= k_level_count)
         write(store, keys::levels_done, read(store, keys::levels_done) | (1 << (finished - 1)));
     store.flush();
-    set_shown(*this, button_next, "button_next", true);
+    set_shown(*this, button_next, true);
     manual_review::for_review = true;
     googleplayscript::finish_lvl = true;
     player_audio::on_victory = true;

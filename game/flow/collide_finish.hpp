@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -14,7 +15,7 @@ class collide_finish final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<collide_finish>& type);
 
-    engine::Object* button_next = nullptr;
+    engine::ObjectRef button_next;
 
     void start() override;
     void on_contact_enter(engine::Object& other) override;

@@ -41,8 +41,8 @@ void level_moments::start() {
     if (const auto* pause = scene().find_script<pause_menu>()) m_pause_panel = pause->panel;
     if (intro_backdrop) m_backdrop_alpha = intro_backdrop->color.a;
     const bool resumed = checkpoint::saved_for(engine().store(), scene_name) != 0;
-    set_shown(*this, intro, "intro", !resumed);
-    set_shown(*this, finish_banner, "finish_banner", false);
+    set_shown(*this, intro, !resumed);
+    set_shown(*this, finish_banner, false);
     m_moment = resumed ? Moment::playing : Moment::intro;
     m_clock = 0.0f;
     if (!resumed) m_hold_time();
@@ -60,13 +60,13 @@ void level_moments::update() {
     case Moment::fading:
         m_set_intro_alpha(fade_seconds > 0.0f ? 1.0f - std::min(m_clock / fade_seconds, 1.0f) : 0.0f);
         if (m_clock < fade_seconds) return;
-        set_shown(*this, intro, "intro", false);
+        set_shown(*this, intro, false);
         m_moment = Moment::playing;
         [[fallthrough]];
     case Moment::playing:
         if (!m_button_next || !m_button_next->active_in_hierarchy()) return;
-        set_shown(*this, intro, "intro", false);
-        set_shown(*this, finish_banner, "finish_banner", true);
+        set_shown(*this, intro, false);
+        set_shown(*this, finish_banner, true);
         m_moment = Moment::finish;
         m_clock = 0.0f;
         m_hold_time();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -28,11 +29,11 @@ public:
             "Whether a level's intro and finish hold the world still; tests that step a level's own time lower it. "
             "Starts true."}};
 
-    engine::Object* intro = nullptr;
+    engine::ObjectRef intro;
     engine::Image* intro_backdrop = nullptr;
     engine::Text* title_text = nullptr;
     engine::Text* name_text = nullptr;
-    engine::Object* finish_banner = nullptr;
+    engine::ObjectRef finish_banner;
     // The level's own name under its number; empty for none.
     std::string level_name;
     float intro_seconds = 1.5f;
@@ -52,8 +53,8 @@ private:
 
     // The finish's control to go on, shown when the finish is reached, and
     // the pause menu's panel: while it shows, time is the pause menu's.
-    engine::Object* m_button_next = nullptr;
-    engine::Object* m_pause_panel = nullptr;
+    engine::ObjectRef m_button_next;
+    engine::ObjectRef m_pause_panel;
     Moment m_moment = Moment::intro;
     float m_clock = 0.0f;
     bool m_holding = false;

@@ -26,29 +26,29 @@ int panel_level::m_load(const SavedKey<int>& key) {
 }
 
 void panel_level::check_panel() {
-    m_cover(pan1, "pan1", int_panel1);
-    m_cover(pan2, "pan2", int_panel2);
+    m_cover(pan1, int_panel1);
+    m_cover(pan2, int_panel2);
 }
 
-void panel_level::m_cover(engine::Object* cover, const char* field, int bought) {
+void panel_level::m_cover(const engine::ObjectRef& cover, int bought) {
     // Values other than 0 and 1 leave the cover as the scene set it.
-    if (bought == 0) set_shown(*this, cover, field, true);
-    if (bought == 1) set_shown(*this, cover, field, false);
+    if (bought == 0) set_shown(*this, cover, true);
+    if (bought == 1) set_shown(*this, cover, false);
 }
 
 void panel_level::update() {
     if (pan1_beli) {
-        int_panel1 = m_open(pan1, "pan1", keys::panel1);
+        int_panel1 = m_open(pan1, keys::panel1);
         pan1_beli = false;
     }
     if (pan2_beli) {
-        int_panel2 = m_open(pan2, "pan2", keys::panel2);
+        int_panel2 = m_open(pan2, keys::panel2);
         pan2_beli = false;
     }
 }
 
-int panel_level::m_open(engine::Object* cover, const char* field, const SavedKey<int>& key) {
-    set_shown(*this, cover, field, false);
+int panel_level::m_open(const engine::ObjectRef& cover, const SavedKey<int>& key) {
+    set_shown(*this, cover, false);
     auto& store = engine().store();
     write(store, key, 1);
     store.flush();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -31,8 +32,8 @@ public:
             "Request: raised by BuyingSystem::panel2 after the charge; panel_level removes the second cover, writes "
             "\"panel2\" and lowers it."}};
 
-    engine::Object* pan1 = nullptr;
-    engine::Object* pan2 = nullptr;
+    engine::ObjectRef pan1;
+    engine::ObjectRef pan2;
     bool check_saving = false;
 
     void start() override;
@@ -42,8 +43,8 @@ public:
 
 private:
     int m_load(const SavedKey<int>& key);
-    int m_open(engine::Object* cover, const char* field, const SavedKey<int>& key);
-    void m_cover(engine::Object* cover, const char* field, int bought);
+    int m_open(const engine::ObjectRef& cover, const SavedKey<int>& key);
+    void m_cover(const engine::ObjectRef& cover, int bought);
 };
 
 } // namespace game

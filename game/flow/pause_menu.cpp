@@ -23,13 +23,13 @@ void pause_menu::update() {
 void pause_menu::pause() {
     m_paused = true;
     engine().time().scale = 0.0f;
-    set_shown(*this, panel, "panel", true);
+    set_shown(*this, panel, true);
 }
 
 void pause_menu::resume() {
     m_paused = false;
     engine().time().scale = 1.0f;
-    set_shown(*this, panel, "panel", false);
+    set_shown(*this, panel, false);
 }
 
 void pause_menu::restart() { m_leave_to(scene().name()); }

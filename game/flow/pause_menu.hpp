@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ class pause_menu final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<pause_menu>& type);
 
-    engine::Object* panel = nullptr;
+    engine::ObjectRef panel;
 
     void update() override;
     void on_destroy() override;

@@ -66,14 +66,14 @@ void Bears_hideunhide::m_switch_to_ragdoll() {
     // Lowered even when the scene lacks a ragdoll, so the fault is told once.
     bears_death = false;
     player_audio::on_playerdie = true;
-    if (!has_ref(*this, bears_real, "bears_real") || !has_ref(*this, bears_RAGDOLL, "bears_RAGDOLL")) return;
+    if (!has_ref(*this, bears_real) || !has_ref(*this, bears_RAGDOLL)) return;
     bears_real->set_active(false);
     bears_RAGDOLL->set_active(true);
     bears_RAGDOLL->transform().set_position(bears_real->transform().position());
 }
 
 void Bears_hideunhide::m_start_climb() {
-    if (has_ref(*this, naik_position, "naik_position") && has_ref(*this, guide_position, "guide_position"))
+    if (has_ref(*this, naik_position) && has_ref(*this, guide_position))
         naik_position->transform().set_position(guide_position->transform().position());
     if (m_naik) m_naik->set_bool("naik", true);
     // Not lowered here: one more routine each frame until the first one ends.
@@ -81,7 +81,7 @@ void Bears_hideunhide::m_start_climb() {
 }
 
 void Bears_hideunhide::m_pull_up() {
-    if (!has_ref(*this, bears_real, "bears_real") || !has_ref(*this, naik_position, "naik_position")) return;
+    if (!has_ref(*this, bears_real) || !has_ref(*this, naik_position)) return;
     engine::Transform& bear = bears_real->transform();
     bear.set_position(engine::move_toward(bear.position(), naik_position->transform().position(),
                                            50.0f * engine().time().delta));

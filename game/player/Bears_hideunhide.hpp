@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -28,10 +29,10 @@ public:
             "Request: raised by collide_grab when the bear touches a ledge; Bears_hideunhide moves the bear toward "
             "the climb target while it is up, and lowers it when it starts and when the climb ends."}};
 
-    engine::Object* bears_real = nullptr;
-    engine::Object* guide_position = nullptr;
-    engine::Object* naik_position = nullptr;
-    engine::Object* bears_RAGDOLL = nullptr;
+    engine::ObjectRef bears_real;
+    engine::ObjectRef guide_position;
+    engine::ObjectRef naik_position;
+    engine::ObjectRef bears_RAGDOLL;
 
     void start() override;
     void update() override;

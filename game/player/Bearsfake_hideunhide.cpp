@@ -23,7 +23,7 @@ void Bearsfake_hideunhide::start() {
 }
 
 void Bearsfake_hideunhide::naik_stair() {
-    if (!has_ref(*this, bears_real, "bears_real") || !has_ref(*this, bears_stair, "bears_stair")) return;
+    if (!has_ref(*this, bears_real) || !has_ref(*this, bears_stair)) return;
     // Only a character in play climbs: not one already on the stairs, about
     // to come back from them, or dead.
     if (!bears_real->active_self() || detach_stair) return;
@@ -33,7 +33,7 @@ void Bearsfake_hideunhide::naik_stair() {
 }
 
 void Bearsfake_hideunhide::not_stair() {
-    if (!has_ref(*this, bears_real, "bears_real") || !has_ref(*this, bears_stair, "bears_stair")) return;
+    if (!has_ref(*this, bears_real) || !has_ref(*this, bears_stair)) return;
     bears_real->transform().set_position(bears_stair->transform().position());
     detach_stair = true;
 }
@@ -41,7 +41,7 @@ void Bearsfake_hideunhide::not_stair() {
 void Bearsfake_hideunhide::update() {
     if (!detach_stair) return;
     detach_stair = false;
-    if (!has_ref(*this, bears_real, "bears_real") || !has_ref(*this, bears_stair, "bears_stair")) return;
+    if (!has_ref(*this, bears_real) || !has_ref(*this, bears_stair)) return;
     bears_real->set_active(true);
     bears_stair->set_active(false);
 }

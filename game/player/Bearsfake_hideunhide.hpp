@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -16,8 +17,8 @@ class Bearsfake_hideunhide final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<Bearsfake_hideunhide>& type);
 
-    engine::Object* bears_real = nullptr;
-    engine::Object* bears_stair = nullptr;
+    engine::ObjectRef bears_real;
+    engine::ObjectRef bears_stair;
     bool detach_stair = false;
 
     void start() override;

@@ -20,9 +20,9 @@ void Sword_script::describe(engine::TypeBuilder<Sword_script>& type) {
 void Sword_script::start() {
     sword_int = load_or_create(engine().store(), keys::sword);
     const bool owned = sword_int == 1;
-    set_shown(*this, button_sword, "button_sword", owned);
-    set_shown(*this, sword_still, "sword_still", owned);
-    set_shown(*this, sword_hit, "sword_hit", false);
+    set_shown(*this, button_sword, owned);
+    set_shown(*this, sword_still, owned);
+    set_shown(*this, sword_hit, false);
 }
 
 void Sword_script::use_sword() {
@@ -32,14 +32,14 @@ void Sword_script::use_sword() {
 
 engine::Routine Sword_script::m_strike_after(float seconds) {
     co_await engine::WaitSeconds{seconds};
-    set_shown(*this, sword_hit, "sword_hit", true);
-    set_shown(*this, sword_still, "sword_still", false);
+    set_shown(*this, sword_hit, true);
+    set_shown(*this, sword_still, false);
 }
 
 engine::Routine Sword_script::m_rest_after(float seconds) {
     co_await engine::WaitSeconds{seconds};
-    set_shown(*this, sword_hit, "sword_hit", false);
-    set_shown(*this, sword_still, "sword_still", true);
+    set_shown(*this, sword_hit, false);
+    set_shown(*this, sword_still, true);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -15,9 +16,9 @@ class Sword_script final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<Sword_script>& type);
 
-    engine::Object* sword_hit = nullptr;
-    engine::Object* sword_still = nullptr;
-    engine::Object* button_sword = nullptr;
+    engine::ObjectRef sword_hit;
+    engine::ObjectRef sword_still;
+    engine::ObjectRef button_sword;
     int sword_int = 0;
 
     void start() override;

@@ -24,11 +24,11 @@ void bear_sword::start() {
     m_picksword = object().get<engine::Animator>();
     sword_int = load_or_create(engine().store(), keys::sword);
     const bool owned = sword_int == 1;
-    set_shown(*this, sword_soulder, "sword_soulder", owned);
-    set_shown(*this, btn_get, "btn_get", owned);
-    set_shown(*this, sword_hand, "sword_hand", false);
-    set_shown(*this, swordhit, "swordhit", false);
-    set_shown(*this, btn_put, "btn_put", false);
+    set_shown(*this, sword_soulder, owned);
+    set_shown(*this, btn_get, owned);
+    set_shown(*this, sword_hand, false);
+    set_shown(*this, swordhit, false);
+    set_shown(*this, btn_put, false);
 }
 
 void bear_sword::pick_sword() {
@@ -46,11 +46,11 @@ engine::Routine bear_sword::m_end_pick_pulse() {
 engine::Routine bear_sword::m_show_drawn(bool drawn) {
     // The arm reaches the shoulder by then.
     co_await engine::WaitSeconds{0.4f};
-    set_shown(*this, swordhit, "swordhit", drawn);
-    set_shown(*this, sword_hand, "sword_hand", drawn);
-    set_shown(*this, sword_soulder, "sword_soulder", !drawn);
-    set_shown(*this, btn_get, "btn_get", !drawn);
-    set_shown(*this, btn_put, "btn_put", drawn);
+    set_shown(*this, swordhit, drawn);
+    set_shown(*this, sword_hand, drawn);
+    set_shown(*this, sword_soulder, !drawn);
+    set_shown(*this, btn_get, !drawn);
+    set_shown(*this, btn_put, drawn);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -16,11 +17,11 @@ class bear_sword final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<bear_sword>& type);
 
-    engine::Object* sword_hand = nullptr;
-    engine::Object* sword_soulder = nullptr;
-    engine::Object* swordhit = nullptr;
-    engine::Object* btn_get = nullptr;
-    engine::Object* btn_put = nullptr;
+    engine::ObjectRef sword_hand;
+    engine::ObjectRef sword_soulder;
+    engine::ObjectRef swordhit;
+    engine::ObjectRef btn_get;
+    engine::ObjectRef btn_put;
     bool sword_inhand = false;
     int sword_int = 0;
 

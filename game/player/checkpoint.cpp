@@ -63,7 +63,7 @@ void checkpoint::on_trigger_enter(engine::Object& other) {
     if (!other.compare_tag("Player") || m_step_after_restore) return;
     namax = object().display_text();
     check_nama();
-    if (!has_ref(*this, bear, "bear")) return;
+    if (!has_ref(*this, bear)) return;
     const engine::Vec3 p = bear->transform().position();
     auto& store = engine().store();
     write(store, keys::x, p.x);
@@ -85,10 +85,10 @@ void checkpoint::m_restore() {
     x = m_read_coordinate(keys::x);
     y = m_read_coordinate(keys::y);
     z = m_read_coordinate(keys::z);
-    if (!has_ref(*this, bear, "bear")) return;
+    if (!has_ref(*this, bear)) return;
     bear->transform().set_position({x, y + 1.0f, z});
     m_bear_put_back = true;
-    if (!has_ref(*this, dummy, "dummy") || !has_ref(*this, cameraman, "cameraman")) return;
+    if (!has_ref(*this, dummy) || !has_ref(*this, cameraman)) return;
     const engine::Vec3 target = dummy->transform().position();
     const engine::Vec3 rig = cameraman->transform().position();
     cameraman->transform().set_position({target.x, target.y, rig.z});

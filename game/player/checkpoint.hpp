@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 #include <string>
@@ -21,9 +22,9 @@ class checkpoint final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<checkpoint>& type);
 
-    engine::Object* bear = nullptr;
-    engine::Object* dummy = nullptr;
-    engine::Object* cameraman = nullptr;
+    engine::ObjectRef bear;
+    engine::ObjectRef dummy;
+    engine::ObjectRef cameraman;
     int chkpoint = 0;
     bool load_chkpoint = false;
     std::string namax;

@@ -13,11 +13,11 @@ void collide_stair::describe(engine::TypeBuilder<collide_stair>& type) {
 }
 
 void collide_stair::on_trigger_enter(engine::Object& other) {
-    if (other.compare_tag("stair")) set_shown(*this, button_up, "button_up", true);
+    if (other.compare_tag("stair")) set_shown(*this, button_up, true);
 }
 
 void collide_stair::on_trigger_exit(engine::Object& other) {
-    if (other.compare_tag("stair")) set_shown(*this, button_up, "button_up", false);
+    if (other.compare_tag("stair")) set_shown(*this, button_up, false);
 }
 
 // Hidden at the start, and whenever the character comes back into play: a

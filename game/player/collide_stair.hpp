@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -14,7 +15,7 @@ class collide_stair final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<collide_stair>& type);
 
-    engine::Object* button_up = nullptr;
+    engine::ObjectRef button_up;
 
     void on_trigger_enter(engine::Object& other) override;
     void on_trigger_exit(engine::Object& other) override;

@@ -29,7 +29,7 @@ void life_script::describe(engine::TypeBuilder<life_script>& type) {
 }
 
 void life_script::start() {
-    set_shown(*this, button_watchads, "button_watchads", false);
+    set_shown(*this, button_watchads, false);
     kena_hit = false;
     // A restart belongs to the level whose death zone asked for it.
     LVL_controller::restart_level = false;
@@ -49,11 +49,11 @@ void life_script::checking_pref() {
 
 void life_script::check_life() {
     if (Health_int >= 0 && Health_int <= 5) {
-        set_shown(*this, life01, "life01", Health_int >= 1);
-        set_shown(*this, life02, "life02", Health_int >= 2);
-        set_shown(*this, life03, "life03", Health_int >= 3);
-        set_shown(*this, life04, "life04", Health_int >= 4);
-        set_shown(*this, life05, "life05", Health_int >= 5);
+        set_shown(*this, life01, Health_int >= 1);
+        set_shown(*this, life02, Health_int >= 2);
+        set_shown(*this, life03, Health_int >= 3);
+        set_shown(*this, life04, Health_int >= 4);
+        set_shown(*this, life05, Health_int >= 5);
     }
     auto& store = engine().store();
     write(store, keys::health_int, Health_int);
@@ -117,20 +117,20 @@ void life_script::m_handle_fire() {
     Health_int = 0;
     check_life();
     m_die();
-    if (medic_int >= 1) set_shown(*this, button_medic, "button_medic", true);
+    if (medic_int >= 1) set_shown(*this, button_medic, true);
     kena_fire = false;
 }
 
 void life_script::m_die() {
     Bears_hideunhide::bears_death = true;
-    set_shown(*this, button_watchads, "button_watchads", true);
+    set_shown(*this, button_watchads, true);
 }
 
 void life_script::m_revive() {
     Health_int = 5;
     check_life();
-    set_shown(*this, button_watchads, "button_watchads", false);
-    set_shown(*this, button_medic, "button_medic", false);
+    set_shown(*this, button_watchads, false);
+    set_shown(*this, button_medic, false);
 }
 
 void life_script::m_save_medic() {

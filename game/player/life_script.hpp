@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -35,13 +36,13 @@ public:
     static inline Flag<bool> add_medic{false, {"life_script::add_medic",
             "Request: raised by medic_box when the bear takes a kit; life_script adds one kit and lowers it."}};
 
-    engine::Object* life01 = nullptr;
-    engine::Object* life02 = nullptr;
-    engine::Object* life03 = nullptr;
-    engine::Object* life04 = nullptr;
-    engine::Object* life05 = nullptr;
-    engine::Object* button_watchads = nullptr;
-    engine::Object* button_medic = nullptr;
+    engine::ObjectRef life01;
+    engine::ObjectRef life02;
+    engine::ObjectRef life03;
+    engine::ObjectRef life04;
+    engine::ObjectRef life05;
+    engine::ObjectRef button_watchads;
+    engine::ObjectRef button_medic;
     engine::Text* medic_text = nullptr;
 
     void start() override;

@@ -21,8 +21,8 @@ void medic_box::describe(engine::TypeBuilder<medic_box>& type) {
 void medic_box::start() {
     again = true;
     const int taken = read(engine().store(), keys::medic_true);
-    if (taken == 0) set_shown(*this, medic, "medic", true);
-    if (taken == 1) set_shown(*this, medic, "medic", false);
+    if (taken == 0) set_shown(*this, medic, true);
+    if (taken == 1) set_shown(*this, medic, false);
 }
 
 void medic_box::on_trigger_enter(engine::Object& other) {
@@ -42,7 +42,7 @@ void medic_box::on_trigger_enter(engine::Object& other) {
 engine::Routine medic_box::delay_gone() {
     // The kit stays in sight for a moment after it is taken.
     co_await engine::WaitSeconds{1.0f};
-    set_shown(*this, medic, "medic", false);
+    set_shown(*this, medic, false);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -15,7 +16,7 @@ class medic_box final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<medic_box>& type);
 
-    engine::Object* medic = nullptr;
+    engine::ObjectRef medic;
     engine::AudioSource* medic_audio = nullptr;
     bool again = false;
 

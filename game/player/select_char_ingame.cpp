@@ -36,16 +36,16 @@ void select_char_ingame::start() {
 void select_char_ingame::ingame_select_char() {
     if (int_select_char < 0 || int_select_char > 2) return;
     const bool bear = int_select_char == 0, girl = int_select_char == 1, man = int_select_char == 2;
-    set_shown(*this, Bear_body, "Bear_body", bear);
-    set_shown(*this, Bear_head, "Bear_head", bear);
-    set_shown(*this, Bear_rompi, "Bear_rompi", bear);
-    set_shown(*this, Girl_body, "Girl_body", girl);
-    set_shown(*this, Girl_head, "Girl_head", girl);
-    set_shown(*this, Girl_rompi, "Girl_rompi", girl);
-    set_shown(*this, Man_body, "Man_body", man);
-    set_shown(*this, Man_head, "Man_head", man);
-    set_shown(*this, Man_hair, "Man_hair", man);
-    set_shown(*this, Man_rompi, "Man_rompi", man);
+    set_shown(*this, Bear_body, bear);
+    set_shown(*this, Bear_head, bear);
+    set_shown(*this, Bear_rompi, bear);
+    set_shown(*this, Girl_body, girl);
+    set_shown(*this, Girl_head, girl);
+    set_shown(*this, Girl_rompi, girl);
+    set_shown(*this, Man_body, man);
+    set_shown(*this, Man_head, man);
+    set_shown(*this, Man_hair, man);
+    set_shown(*this, Man_rompi, man);
 }
 
 void select_char_ingame::select() { select_char = true; }

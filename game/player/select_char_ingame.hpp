@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -27,16 +28,16 @@ public:
 
     engine::AudioSource* source_player = nullptr;
     std::string on_sword_slash;
-    engine::Object* Bear_body = nullptr;
-    engine::Object* Bear_head = nullptr;
-    engine::Object* Bear_rompi = nullptr;
-    engine::Object* Girl_body = nullptr;
-    engine::Object* Girl_head = nullptr;
-    engine::Object* Girl_rompi = nullptr;
-    engine::Object* Man_body = nullptr;
-    engine::Object* Man_head = nullptr;
-    engine::Object* Man_hair = nullptr;
-    engine::Object* Man_rompi = nullptr;
+    engine::ObjectRef Bear_body;
+    engine::ObjectRef Bear_head;
+    engine::ObjectRef Bear_rompi;
+    engine::ObjectRef Girl_body;
+    engine::ObjectRef Girl_head;
+    engine::ObjectRef Girl_rompi;
+    engine::ObjectRef Man_body;
+    engine::ObjectRef Man_head;
+    engine::ObjectRef Man_hair;
+    engine::ObjectRef Man_rompi;
     // 0 bear, 1 girl, 2 man.
     int int_select_char = 0;
 

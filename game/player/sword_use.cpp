@@ -14,16 +14,16 @@ void sword_use::describe(engine::TypeBuilder<sword_use>& type) {
 }
 
 void sword_use::Particle_sword() {
-    set_shown(*this, slash, "slash", true);
+    set_shown(*this, slash, true);
     select_char_ingame::sword_slash = true;
-    start_routine(m_show_after(slash2, "slash2", true, 0.3f));
-    start_routine(m_show_after(slash, "slash", false, 1.0f));
-    start_routine(m_show_after(slash2, "slash2", false, 1.3f));
+    start_routine(m_show_after(slash2, true, 0.3f));
+    start_routine(m_show_after(slash, false, 1.0f));
+    start_routine(m_show_after(slash2, false, 1.3f));
 }
 
-engine::Routine sword_use::m_show_after(engine::Object* effect, const char* field, bool shown, float seconds) {
+engine::Routine sword_use::m_show_after(engine::ObjectRef effect, bool shown, float seconds) {
     co_await engine::WaitSeconds{seconds};
-    set_shown(*this, effect, field, shown);
+    set_shown(*this, effect, shown);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -13,13 +14,13 @@ class sword_use final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<sword_use>& type);
 
-    engine::Object* slash = nullptr;
-    engine::Object* slash2 = nullptr;
+    engine::ObjectRef slash;
+    engine::ObjectRef slash2;
 
     void Particle_sword();
 
 private:
-    engine::Routine m_show_after(engine::Object* effect, const char* field, bool shown, float seconds);
+    engine::Routine m_show_after(engine::ObjectRef effect, bool shown, float seconds);
 };
 
 } // namespace game

@@ -41,7 +41,7 @@ void BuyingSystem::check_pref() {
     load_balance(store);
     m_show_balance();
     int_sword = read(store, keys::sword);
-    if (int_sword == 1) set_shown(*this, button_sword, "button_sword", false);
+    if (int_sword == 1) set_shown(*this, button_sword, false);
 }
 
 void BuyingSystem::m_show_balance() {

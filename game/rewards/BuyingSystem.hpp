@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -36,7 +37,7 @@ public:
 
     engine::Text* PriceText = nullptr;
     engine::Text* medictext = nullptr;
-    engine::Object* button_sword = nullptr;
+    engine::ObjectRef button_sword;
     int int_sword = 0;
     int medic_int = 0;
     bool check_saving = false;

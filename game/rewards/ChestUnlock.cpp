@@ -42,8 +42,8 @@ void ChestUnlock::awake() {
 
 void ChestUnlock::start() {
     for (int n = 1; n <= k_chests; ++n) m_may_pay(n) = true;
-    set_shown(*this, partikel1, "partikel1", false);
-    set_shown(*this, partikel3, "partikel3", false);
+    set_shown(*this, partikel1, false);
+    set_shown(*this, partikel3, false);
     check_databox_bool();
 }
 
@@ -69,8 +69,8 @@ void ChestUnlock::check_nama_save() {
     auto& store = engine().store();
     for (int n = 1; n <= k_chests; ++n) {
         if (namax != m_chest_text(n) || !m_may_pay(n)) continue;
-        set_shown(*this, partikel1, "partikel1", true);
-        set_shown(*this, partikel3, "partikel3", true);
+        set_shown(*this, partikel1, true);
+        set_shown(*this, partikel3, true);
         Chest_Unlock->set_trigger("unlock");
         m_play_open_sound();
         BuyingSystem::money = with_credit(BuyingSystem::money, k_chest_coins);
@@ -99,9 +99,9 @@ void ChestUnlock::update() {
 }
 
 void ChestUnlock::magic_box() {
-    set_shown(*this, partikel1, "partikel1", true);
-    set_shown(*this, partikel2, "partikel2", true);
-    set_shown(*this, partikel3, "partikel3", true);
+    set_shown(*this, partikel1, true);
+    set_shown(*this, partikel2, true);
+    set_shown(*this, partikel3, true);
     if (has_ref(*this, Chest_Unlock, "Chest_Unlock")) {
         Chest_Unlock->set_trigger("unlock");
         m_play_open_sound();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -30,9 +31,9 @@ public:
     static constexpr int k_magic_box_coins = 100;
 
     engine::Animator* Chest_Unlock = nullptr;
-    engine::Object* partikel1 = nullptr;
-    engine::Object* partikel2 = nullptr;
-    engine::Object* partikel3 = nullptr;
+    engine::ObjectRef partikel1;
+    engine::ObjectRef partikel2;
+    engine::ObjectRef partikel3;
     engine::Text* scoretext = nullptr;
     bool box1_bool = true;
     bool box2_bool = true;

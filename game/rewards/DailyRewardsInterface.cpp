@@ -50,7 +50,7 @@ void DailyRewardsInterface::describe(engine::TypeBuilder<DailyRewardsInterface>&
 }
 
 void DailyRewardsInterface::awake() {
-    set_shown(*this, canvas, "canvas", false);
+    set_shown(*this, canvas, false);
     dailyRewards = object().get<DailyRewards>();
     has_ref(*this, dailyRewards, "DailyRewards on the same object");
 }
@@ -92,11 +92,11 @@ void DailyRewardsInterface::m_attach(engine::Button* button, const char* operati
 }
 
 void DailyRewardsInterface::InitializeDailyRewardsUI() {
-    if (!dailyRewards || !has_ref(*this, dailyRewardTemplate, "dailyRewardTemplate") ||
-        !has_ref(*this, dailyRewardsGroup, "dailyRewardsGroup"))
+    if (!dailyRewards || !has_ref(*this, dailyRewardTemplate) ||
+        !has_ref(*this, dailyRewardsGroup))
         return;
     for (std::size_t i = 0; i < dailyRewards->rewards.size(); ++i) {
-        engine::Object* copy = scene().instantiate(*dailyRewardTemplate, dailyRewardsGroup);
+        engine::Object* copy = scene().instantiate(*dailyRewardTemplate, dailyRewardsGroup.get());
         copy->set_active(true);
         const engine::Vec3 scale = copy->transform().local_scale();
         copy->transform().set_local_scale({1.0f, 1.0f, scale.z});
@@ -113,7 +113,7 @@ void DailyRewardsInterface::OnInitialize(bool error, std::string /*message*/) {
     if (error || !m_started) return;
     UpdateUI();
     const bool available = dailyRewards->availableReward > 0;
-    if (dailyRewards->keepOpen || available) set_shown(*this, canvas, "canvas", true);
+    if (dailyRewards->keepOpen || available) set_shown(*this, canvas, true);
     SnapToReward();
     m_show_countdown();
 }
@@ -177,7 +177,7 @@ void DailyRewardsInterface::m_show_countdown() {
 }
 
 void DailyRewardsInterface::OnClaimPrize(int day) {
-    set_shown(*this, panelReward, "panelReward", true);
+    set_shown(*this, panelReward, true);
     const Reward* reward = dailyRewards->GetReward(day);
     if (!reward) {
         engine().log().warning("DailyRewardsInterface on \"" + object().path() + "\": day " + std::to_string(day) +
@@ -216,11 +216,11 @@ void DailyRewardsInterface::OnClaimClick() {
 }
 
 void DailyRewardsInterface::OnCloseRewardClick() {
-    set_shown(*this, panelReward, "panelReward", false);
-    set_shown(*this, canvas, "canvas", dailyRewards && dailyRewards->keepOpen);
+    set_shown(*this, panelReward, false);
+    set_shown(*this, canvas, dailyRewards && dailyRewards->keepOpen);
 }
 
-void DailyRewardsInterface::OnCloseClick() { set_shown(*this, canvas, "canvas", false); }
+void DailyRewardsInterface::OnCloseClick() { set_shown(*this, canvas, false); }
 
 void DailyRewardsInterface::OnAdvanceDayClick() {
     if (!dailyRewards) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -31,15 +32,15 @@ public:
             "BuyingSystem::spincoins."}};
 
     int int_rate = 0;
-    engine::Object* canvas = nullptr;
-    engine::Object* dailyRewardTemplate = nullptr;
+    engine::ObjectRef canvas;
+    engine::ObjectRef dailyRewardTemplate;
     bool isDebug = false;
-    engine::Object* panelDebug = nullptr;
+    engine::ObjectRef panelDebug;
     engine::Button* buttonAdvanceDay = nullptr;
     engine::Button* buttonAdvanceHour = nullptr;
     engine::Button* buttonReset = nullptr;
     engine::Button* buttonReloadScene = nullptr;
-    engine::Object* panelReward = nullptr;
+    engine::ObjectRef panelReward;
     engine::Text* textReward = nullptr;
     engine::Button* buttonCloseReward = nullptr;
     engine::Image* imageReward = nullptr;
@@ -47,7 +48,7 @@ public:
     engine::Button* buttonClose = nullptr;
     engine::Button* buttonCloseWindow = nullptr;
     engine::Text* textTimeDue = nullptr;
-    engine::Object* dailyRewardsGroup = nullptr;
+    engine::ObjectRef dailyRewardsGroup;
     engine::ScrollView* scrollRect = nullptr;
     bool readyToClaim = false;
     std::vector<DailyRewardUI*> dailyRewardsUI;

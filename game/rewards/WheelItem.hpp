@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/scene/registry.hpp"
 
 #include <string>
@@ -19,7 +20,7 @@ const char* item_type_name(ITEM_TYPES type);
 // One section of the wheel. Its object's turn about z is the section's angle,
 // and a copy of it is the prize display, whose first child is the prize picture.
 struct WheelItem {
-    engine::Object* itemObject = nullptr;
+    engine::ObjectRef itemObject{"wheelItems[].itemObject"};
     float dropChance = 1.0f;
     std::string itemSprite;
     ITEM_TYPES itemType = ITEM_TYPES::None;

@@ -171,7 +171,7 @@ engine::Routine WheelManager::AnimateReward(WheelItem winning) {
         child->set_active(false);
         m_hidden.push_back(child.get());
     }
-    if (!has_ref(*this, winning.itemObject, "wheelItems[].itemObject")) co_return;
+    if (!has_ref(*this, winning.itemObject)) co_return;
     engine::Object* display = scene().instantiate(*winning.itemObject, &object());
     display->set_active(true);
     display->transform().set_local_position({0.0f, 0.0f, 0.0f});

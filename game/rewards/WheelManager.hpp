@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/anim/curve.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -27,7 +28,7 @@ public:
     enum class SPIN_DIRECTION { Clockwise = 0, CounterClockwise = 1 };
 
     int numberOfSections = 0;
-    engine::Object* wheelItemTemplate = nullptr;
+    engine::ObjectRef wheelItemTemplate;
     std::vector<WheelItem> wheelItems;
     SPIN_DIRECTION spinDirection = SPIN_DIRECTION::Clockwise;
     std::vector<engine::Curve> spinCurves;
@@ -37,13 +38,13 @@ public:
     std::vector<engine::ButtonBinding> onReward;
     // A curve without keys counts as missing.
     engine::Curve rewardCurve;
-    engine::Object* rewardEffectTemplate = nullptr;
+    engine::ObjectRef rewardEffectTemplate;
     float rewardScale = 2.0f;
     engine::Curve rewardScaleCurve;
     std::optional<WheelItem> winningItem;
-    engine::Object* rewardDisplay = nullptr;
+    engine::ObjectRef rewardDisplay;
     // The claim control: shown only while a won prize waits to be paid.
-    engine::Object* button = nullptr;
+    engine::ObjectRef button;
 
     void start() override;
 

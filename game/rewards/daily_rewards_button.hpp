@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 
@@ -17,7 +18,7 @@ class daily_rewards_button final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<daily_rewards_button>& type);
 
-    engine::Object* spin_button = nullptr;
+    engine::ObjectRef spin_button;
     std::string saved;
     long long days = 0;
 

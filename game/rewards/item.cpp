@@ -21,11 +21,11 @@ void item::describe(engine::TypeBuilder<item>& type) {
 void item::awake() { check_oke(); }
 
 void item::check_oke() {
-    group_2 = m_check_group(keys::panel2, gembok_2, "gembok_2");
-    group_3 = m_check_group(keys::panel3, gembok_3, "gembok_3");
+    group_2 = m_check_group(keys::panel2, gembok_2);
+    group_3 = m_check_group(keys::panel3, gembok_3);
 }
 
-int item::m_check_group(const SavedKey<int>& key, engine::Object* padlock, const char* field) {
+int item::m_check_group(const SavedKey<int>& key, const engine::ObjectRef& padlock) {
     auto& store = engine().store();
     check_saving = exists(store, key);
     if (!check_saving) {
@@ -34,7 +34,7 @@ int item::m_check_group(const SavedKey<int>& key, engine::Object* padlock, const
         return 0;
     }
     const int bought = read(store, key);
-    if (bought == 1) set_shown(*this, padlock, field, false);
+    if (bought == 1) set_shown(*this, padlock, false);
     return bought;
 }
 
@@ -45,12 +45,12 @@ void item::bought() {
             shop->additem(itemname);
             break;
         }
-    if (itemname == "panel2") group_2 = m_sell(keys::panel2, gembok_2, "gembok_2");
+    if (itemname == "panel2") group_2 = m_sell(keys::panel2, gembok_2);
     if (itemname == "panel3" && read(engine().store(), keys::panel2) == 1)
-        group_3 = m_sell(keys::panel3, gembok_3, "gembok_3");
+        group_3 = m_sell(keys::panel3, gembok_3);
 }
 
-int item::m_sell(const SavedKey<int>& key, engine::Object* padlock, const char* field) {
+int item::m_sell(const SavedKey<int>& key, const engine::ObjectRef& padlock) {
     BuyingSystem::money -= cost;
     auto& store = engine().store();
     write(store, key, 1);
@@ -58,7 +58,7 @@ int item::m_sell(const SavedKey<int>& key, engine::Object* padlock, const char* 
     store.flush();
     const int bought = read(store, key);
     if (bought == 1) {
-        set_shown(*this, padlock, field, false);
+        set_shown(*this, padlock, false);
         // The shop showed the balance before the charge; the next frame shows it after.
         BuyingSystem::update = true;
     }

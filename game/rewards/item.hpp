@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 
@@ -22,8 +23,8 @@ public:
 
     int cost = 0;
     std::string itemname;
-    engine::Object* gembok_2 = nullptr;
-    engine::Object* gembok_3 = nullptr;
+    engine::ObjectRef gembok_2;
+    engine::ObjectRef gembok_3;
     int group_2 = 0;
     int group_3 = 0;
     bool check_saving = false;
@@ -34,8 +35,8 @@ public:
 
 private:
     void check_oke();
-    int m_check_group(const SavedKey<int>& key, engine::Object* padlock, const char* field);
-    int m_sell(const SavedKey<int>& key, engine::Object* padlock, const char* field);
+    int m_check_group(const SavedKey<int>& key, const engine::ObjectRef& padlock);
+    int m_sell(const SavedKey<int>& key, const engine::ObjectRef& padlock);
 };
 
 } // namespace game

@@ -19,9 +19,9 @@ void spin_ads_button::describe(engine::TypeBuilder<spin_ads_button>& type) {
 }
 
 void spin_ads_button::start() {
-    set_shown(*this, button_must_ads, "button_must_ads", false);
-    set_shown(*this, button_go_spin, "button_go_spin", true);
-    set_shown(*this, button_stop_klik, "button_stop_klik", false);
+    set_shown(*this, button_must_ads, false);
+    set_shown(*this, button_go_spin, true);
+    set_shown(*this, button_stop_klik, false);
     auto& store = engine().store();
     const bool existed = exists(store, keys::count_ads_int);
     count_ads_int = load_or_create(store, keys::count_ads_int);
@@ -36,10 +36,10 @@ void spin_ads_button::update() {
     write(store, keys::count_ads_int, count_ads_int);
     store.flush();
     if (count_ads_int == 3) {
-        set_shown(*this, button_stop_klik, "button_stop_klik", true);
+        set_shown(*this, button_stop_klik, true);
         engine().log().message("GOOD");
     }
-    set_shown(*this, button_must_ads, "button_must_ads", true);
+    set_shown(*this, button_must_ads, true);
     spin_sudah = false;
 }
 
@@ -49,9 +49,9 @@ void spin_ads_button::saving_date_klik() {
     auto& store = engine().store();
     write(store, keys::klikdate_rewards, saved);
     store.flush();
-    set_shown(*this, button_must_ads, "button_must_ads", true);
+    set_shown(*this, button_must_ads, true);
 }
 
-void spin_ads_button::klik_watchads() { set_shown(*this, button_must_ads, "button_must_ads", false); }
+void spin_ads_button::klik_watchads() { set_shown(*this, button_must_ads, false); }
 
 } // namespace game

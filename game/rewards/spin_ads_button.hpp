@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -26,9 +27,9 @@ public:
     static inline Flag<int> count_ads_int{0, {"spin_ads_button::count_ads_int",
             "Mirror of \"count_ads_int\": wheel prizes claimed so far; loaded and counted up by spin_ads_button."}};
 
-    engine::Object* button_must_ads = nullptr;
-    engine::Object* button_go_spin = nullptr;
-    engine::Object* button_stop_klik = nullptr;
+    engine::ObjectRef button_must_ads;
+    engine::ObjectRef button_go_spin;
+    engine::ObjectRef button_stop_klik;
     std::string saved;
 
     void start() override;

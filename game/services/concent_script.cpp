@@ -21,15 +21,15 @@ concent_script::concent_script() : privacy_policy(Links::privacy_page) {}
 void concent_script::start() {
     screen_privacy = load_or_create(engine().store(), keys::privacy);
     // Any other value leaves the panel as the scene has it.
-    if (screen_privacy == 0) set_shown(*this, concent, "concent", true);
-    if (screen_privacy == 1) set_shown(*this, concent, "concent", false);
+    if (screen_privacy == 0) set_shown(*this, concent, true);
+    if (screen_privacy == 1) set_shown(*this, concent, false);
 }
 
 void concent_script::oke() {
     auto& store = engine().store();
     write(store, keys::privacy, 1);
     store.flush();
-    set_shown(*this, concent, "concent", false);
+    set_shown(*this, concent, false);
 }
 
 void concent_script::goto_privacy() { engine().open_url(privacy_policy); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 #include <string>
@@ -15,7 +16,7 @@ class concent_script final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<concent_script>& type);
 
-    engine::Object* concent = nullptr;
+    engine::ObjectRef concent;
     int screen_privacy = 0;
     std::string privacy_policy;
 

@@ -34,8 +34,8 @@ void googleplayscript::describe(engine::TypeBuilder<googleplayscript>& type) {
 }
 
 void googleplayscript::awake() {
-    set_shown(*this, trophy, "trophy", false);
-    set_shown(*this, leaderboard, "leaderboard", false);
+    set_shown(*this, trophy, false);
+    set_shown(*this, leaderboard, false);
     engine().services().games().activate();
     check_pref();
 }
@@ -59,8 +59,8 @@ engine::GamesService::SignInDone googleplayscript::m_sign_in_answer() {
 
 void googleplayscript::ProcessAuthentication(engine::SignInStatus status) {
     if (status != engine::SignInStatus::Success) return;
-    set_shown(*this, trophy, "trophy", true);
-    set_shown(*this, leaderboard, "leaderboard", true);
+    set_shown(*this, trophy, true);
+    set_shown(*this, leaderboard, true);
 }
 
 void googleplayscript::update() {

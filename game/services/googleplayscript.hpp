@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/services/games_service.hpp"
 #include "game/state/flag_registry.hpp"
@@ -23,8 +24,8 @@ public:
             "Request: raised by collide_finish at the finish; googleplayscript reports the achievement progress and "
             "the coin score and lowers it."}};
 
-    engine::Object* trophy = nullptr;
-    engine::Object* leaderboard = nullptr;
+    engine::ObjectRef trophy;
+    engine::ObjectRef leaderboard;
     int scene_int = 0;
     int sceneplaygames_int = 0;
     float nilai_inc = 0.0f;

@@ -32,8 +32,8 @@ void images_url::start() {
     // Only a player who has come back for the rewards sees the promotion.
     if (count_exit <= 1) return;
     engine().log().message("COUNTER: " + std::to_string(count_exit));
-    set_shown(*this, ads, "ads", true);
-    set_shown(*this, bearlogo, "bearlogo", false);
+    set_shown(*this, ads, true);
+    set_shown(*this, bearlogo, false);
     start_routine(m_download());
 }
 
@@ -44,8 +44,8 @@ void images_url::check_pref() {
 }
 
 void images_url::hide() {
-    set_shown(*this, ads, "ads", false);
-    set_shown(*this, bearlogo, "bearlogo", true);
+    set_shown(*this, ads, false);
+    set_shown(*this, bearlogo, true);
 }
 
 void images_url::web_klik() { engine().open_url(web_link); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 #include <string>
@@ -20,8 +21,8 @@ public:
     std::string TextureURL;
     std::string web_link;
     engine::Image* img = nullptr;
-    engine::Object* ads = nullptr;
-    engine::Object* bearlogo = nullptr;
+    engine::ObjectRef ads;
+    engine::ObjectRef bearlogo;
     int count_exit = 0;
     bool check_saving = false;
 

@@ -15,24 +15,24 @@ void manual_review::describe(engine::TypeBuilder<manual_review>& type) {
 
 void manual_review::awake() {
     for_review = false;
-    set_shown(*this, review, "review", false);
+    set_shown(*this, review, false);
 }
 
 void manual_review::start() { check_pref(); }
 
 void manual_review::check_pref() {
     int_udh_review = load_or_create(engine().store(), keys::review);
-    set_shown(*this, review, "review", false);
+    set_shown(*this, review, false);
 }
 
 void manual_review::update() {
     if (for_review) {
-        if (read(engine().store(), keys::review) == 0) set_shown(*this, review, "review", true);
+        if (read(engine().store(), keys::review) == 0) set_shown(*this, review, true);
         for_review = false;
     }
     // After the check above, so a finish and the rating link in one frame end hidden.
     if (go_review) {
-        set_shown(*this, review, "review", false);
+        set_shown(*this, review, false);
         go_review = false;
     }
 }

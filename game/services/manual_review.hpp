@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -22,7 +23,7 @@ public:
             "Request: raised by LVL_controller::Rateus once the store page opened; manual_review hides the rating "
             "panel and lowers it."}};
 
-    engine::Object* review = nullptr;
+    engine::ObjectRef review;
     int int_udh_review = 0;
 
     void awake() override;

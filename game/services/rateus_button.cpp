@@ -14,9 +14,9 @@ void rateus_button::describe(engine::TypeBuilder<rateus_button>& type) {
 }
 
 void rateus_button::start() {
-    set_shown(*this, button_rate, "button_rate", false);
+    set_shown(*this, button_rate, false);
     count_exit = read(engine().store(), keys::exit);
-    if (count_exit == k_exit_for_rating) set_shown(*this, button_rate, "button_rate", true);
+    if (count_exit == k_exit_for_rating) set_shown(*this, button_rate, true);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -18,7 +19,7 @@ public:
     // counter, which it keeps from then on.
     static constexpr int k_exit_for_rating = 6;
 
-    engine::Object* button_rate = nullptr;
+    engine::ObjectRef button_rate;
     int count_exit = 0;
 
     void start() override;

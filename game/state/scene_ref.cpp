@@ -1,6 +1,7 @@
 #include "game/state/scene_ref.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/object_ref.hpp"
 
 #include <string>
 
@@ -13,8 +14,12 @@ bool has_ref(const engine::Component& owner, const void* ref, std::string_view f
     return false;
 }
 
-void set_shown(const engine::Component& owner, engine::Object* target, std::string_view field, bool shown) {
-    if (has_ref(owner, target, field)) target->set_active(shown);
+bool has_ref(const engine::Component& owner, const engine::ObjectRef& ref) {
+    return has_ref(owner, ref.get(), ref.name());
+}
+
+void set_shown(const engine::Component& owner, const engine::ObjectRef& target, bool shown) {
+    if (has_ref(owner, target)) target->set_active(shown);
 }
 
 } // namespace game

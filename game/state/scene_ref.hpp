@@ -5,6 +5,7 @@
 namespace engine {
 class Component;
 class Object;
+class ObjectRef;
 } // namespace engine
 
 namespace game {
@@ -12,8 +13,9 @@ namespace game {
 // A scene reference a script needs but the scene left unset: the warning names
 // the script's object and the field, and the step that needs it is skipped.
 bool has_ref(const engine::Component& owner, const void* ref, std::string_view field);
+bool has_ref(const engine::Component& owner, const engine::ObjectRef& ref);
 
-// Shows or hides `target`, or warns as above when it is unset.
-void set_shown(const engine::Component& owner, engine::Object* target, std::string_view field, bool shown);
+// Shows or hides the reference's target, or warns as above when it is unset.
+void set_shown(const engine::Component& owner, const engine::ObjectRef& target, bool shown);
 
 } // namespace game

@@ -53,15 +53,16 @@ void Camera_follow_dumper::m_cut_away(float dt) {
 }
 
 engine::Object* Camera_follow_dumper::m_viewpoint(int number) {
-    engine::Object* const viewpoints[] = {Target_gate1, Target_gate2, Target_gate3, Target_gate4, Target_gate5};
-    engine::Object* chosen = viewpoints[number - 1];
+    const engine::ObjectRef* const viewpoints[] = {&Target_gate1, &Target_gate2, &Target_gate3, &Target_gate4,
+                                                   &Target_gate5};
+    const engine::ObjectRef& chosen = *viewpoints[number - 1];
     // Chosen every frame of a cut-away, so a missing one is named only once.
     bool& warned = m_warned_viewpoint[static_cast<std::size_t>(number - 1)];
     if (!chosen && !warned) {
-        has_ref(*this, chosen, "Target_gate" + std::to_string(number));
+        has_ref(*this, chosen);
         warned = true;
     }
-    return chosen;
+    return chosen.get();
 }
 
 } // namespace game

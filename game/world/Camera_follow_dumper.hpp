@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "game/state/flag_registry.hpp"
 #include "game/world/follow_camera.hpp"
 
@@ -27,10 +28,10 @@ public:
 
     Camera_follow_dumper() : FollowCamera(change_cam) {}
 
-    engine::Object* Target_gate2 = nullptr;
-    engine::Object* Target_gate3 = nullptr;
-    engine::Object* Target_gate4 = nullptr;
-    engine::Object* Target_gate5 = nullptr;
+    engine::ObjectRef Target_gate2;
+    engine::ObjectRef Target_gate3;
+    engine::ObjectRef Target_gate4;
+    engine::ObjectRef Target_gate5;
 
     void late_update() override;
 
@@ -39,7 +40,7 @@ private:
     void m_cut_away(float dt);
     engine::Object* m_viewpoint(int number);
 
-    engine::Object* Target_temp = nullptr;
+    engine::ObjectRef Target_temp;
     bool rotasi = false;
     std::array<bool, 5> m_warned_viewpoint{};
 };

@@ -39,8 +39,8 @@ void FR_script::m_show_rug_at_its_end() {
     // Any other stored value leaves both as the scene set them.
     if (int_flyrug != 0 && int_flyrug != 1) return;
     const bool at_start = int_flyrug == 0;
-    set_shown(*this, FR_awal, "FR_awal", at_start);
-    set_shown(*this, FR_balik, "FR_balik", !at_start);
+    set_shown(*this, FR_awal, at_start);
+    set_shown(*this, FR_balik, !at_start);
 }
 
 } // namespace game

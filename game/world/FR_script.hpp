@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -19,8 +20,8 @@ public:
             "Set by Bears_hideunhide as a rug ride starts: true from a \"fly1\" volume, false from \"fly2\"; "
             "FR_script reads it at the rug's end."}};
 
-    engine::Object* FR_awal = nullptr;
-    engine::Object* FR_balik = nullptr;
+    engine::ObjectRef FR_awal;
+    engine::ObjectRef FR_balik;
     int int_flyrug = 0;
 
     void start() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "game/state/flag_registry.hpp"
 #include "game/world/player_carrier.hpp"
 
@@ -35,8 +36,8 @@ public:
     // own, or the one on this script's object that moves both.
     engine::Animator* A_lift1 = nullptr;
     engine::Animator* A_lift2 = nullptr;
-    engine::Object* lift1 = nullptr;
-    engine::Object* lift2 = nullptr;
+    engine::ObjectRef lift1;
+    engine::ObjectRef lift2;
 
     void start() override;
     void late_update() override;

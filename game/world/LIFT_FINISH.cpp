@@ -16,7 +16,7 @@ void LIFT_FINISH::describe(engine::TypeBuilder<LIFT_FINISH>& type) {
 
 void LIFT_FINISH::on_trigger_enter(engine::Object& other) {
     if (!other.compare_tag("Player")) return;
-    if (!has_ref(*this, finish_lift, "finish_lift")) return;
+    if (!has_ref(*this, finish_lift)) return;
     finish_lift->set_active(false);
     LIFT::finish_lift = true;
     engine().log().message("finish");

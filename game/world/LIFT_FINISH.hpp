@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -14,7 +15,7 @@ class LIFT_FINISH final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<LIFT_FINISH>& type);
 
-    engine::Object* finish_lift = nullptr;
+    engine::ObjectRef finish_lift;
 
     void on_trigger_enter(engine::Object& other) override;
 };

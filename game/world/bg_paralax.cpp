@@ -16,7 +16,7 @@ void bg_paralax::start() {
     const engine::Vec3 p = transform().position();
     startpos = p.x;
     startpos_y = p.y;
-    has_ref(*this, cam, "cam");
+    has_ref(*this, cam);
 }
 
 void bg_paralax::fixed_update() {

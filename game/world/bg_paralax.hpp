@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -14,7 +15,7 @@ class bg_paralax final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<bg_paralax>& type);
 
-    engine::Object* cam = nullptr;
+    engine::ObjectRef cam;
     float parallaxeffect = 0.0f;
     // The layer's own place at start.
     float startpos = 0.0f;

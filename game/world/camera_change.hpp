@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -15,8 +16,8 @@ class camera_change final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<camera_change>& type);
 
-    engine::Object* cam1 = nullptr;
-    engine::Object* cam2 = nullptr;
+    engine::ObjectRef cam1;
+    engine::ObjectRef cam2;
     // Looked up on the cameras at start.
     engine::AudioListener* cam1_audiolistener = nullptr;
     engine::AudioListener* cam2_audiolistener = nullptr;

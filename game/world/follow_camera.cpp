@@ -24,8 +24,8 @@ constexpr float k_leash = 3.0f;
 void FollowCamera::start() {
     m_lowest_y = -std::numeric_limits<float>::infinity();
     // An unset reference is named once, here, and the offset keeps its value.
-    const bool has_bear = has_ref(*this, Target_bears_real, "Target_bears_real");
-    const bool has_cam = has_ref(*this, camTransform, "camTransform");
+    const bool has_bear = has_ref(*this, Target_bears_real);
+    const bool has_cam = has_ref(*this, camTransform);
     if (has_bear && has_cam) Offset = camTransform->transform().position() - Target_bears_real->transform().position();
     if (has_bear) m_aim_y = m_last_bear_y = Target_bears_real->transform().position().y;
     const engine::Camera* lens = has_cam ? camTransform->get<engine::Camera>() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -19,19 +20,19 @@ class FollowCamera : public engine::Script {
 public:
     template <class T>
     static void describe(engine::TypeBuilder<T>& type) {
-        type.template field<engine::Object*>("Target_bears_real", &FollowCamera::Target_bears_real)
-            .template field<engine::Object*>("camTransform", &FollowCamera::camTransform)
-            .template field<engine::Object*>("Target_gate1", &FollowCamera::Target_gate1)
-            .template field<engine::Object*>("Ground_fill", &FollowCamera::Ground_fill)
+        type.template field<engine::ObjectRef>("Target_bears_real", &FollowCamera::Target_bears_real)
+            .template field<engine::ObjectRef>("camTransform", &FollowCamera::camTransform)
+            .template field<engine::ObjectRef>("Target_gate1", &FollowCamera::Target_gate1)
+            .template field<engine::ObjectRef>("Ground_fill", &FollowCamera::Ground_fill)
             .op("switch_turn_on", &FollowCamera::switch_turn_on);
     }
 
-    engine::Object* Target_bears_real = nullptr;
-    engine::Object* camTransform = nullptr;
-    engine::Object* Target_gate1 = nullptr;
+    engine::ObjectRef Target_bears_real;
+    engine::ObjectRef camTransform;
+    engine::ObjectRef Target_gate1;
     // The box under the level's ground, optional: the camera never looks
     // below its bottom.
-    engine::Object* Ground_fill = nullptr;
+    engine::ObjectRef Ground_fill;
     // Camera minus bear, measured once at start; used for the viewpoints too.
     engine::Vec3 Offset{0.0f};
     float SmoothTime = 0.5f;

@@ -23,15 +23,15 @@ void parent_fly1::start() {
 }
 
 void parent_fly1::late_update() {
-    m_send_back(m_mover(fly), m_watch_deck(player_ontrain, fly, m_deck1), "go_train");
-    m_send_back(m_mover(fly2), m_watch_deck(player_ontrain2, fly2, m_deck2), "go_train");
+    m_send_back(m_mover(fly.get()), m_watch_deck(player_ontrain, fly.get(), m_deck1), "go_train");
+    m_send_back(m_mover(fly2.get()), m_watch_deck(player_ontrain2, fly2.get(), m_deck2), "go_train");
     if (player_ontrain) {
-        if (!has_ref(*this, fly, "fly")) return;
-        SetParent(fly);
+        if (!has_ref(*this, fly)) return;
+        SetParent(fly.get());
     }
     if (player_ontrain2) {
-        if (!has_ref(*this, fly2, "fly2")) return;
-        SetParent(fly2);
+        if (!has_ref(*this, fly2)) return;
+        SetParent(fly2.get());
     }
     if (player_finishtrain) {
         player_ontrain = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "game/state/flag_registry.hpp"
 #include "game/world/player_carrier.hpp"
 
@@ -32,8 +33,8 @@ public:
 
     parent_fly1() : PlayerCarrier(player_finishtrain) {}
 
-    engine::Object* fly = nullptr;
-    engine::Object* fly2 = nullptr;
+    engine::ObjectRef fly;
+    engine::ObjectRef fly2;
 
     void start() override;
     void late_update() override;

@@ -25,30 +25,30 @@ void parent_ship::start() {
 
 void parent_ship::late_update() {
     if (switch_on) {
-        if (!has_ref(*this, text_off, "text_off")) return;
+        if (!has_ref(*this, text_off)) return;
         text_off->set_active(false);
         switch_on = false;
     }
     if (player_onship) {
-        if (!has_ref(*this, ship, "ship")) return;
-        SetParent(ship);
+        if (!has_ref(*this, ship)) return;
+        SetParent(ship.get());
     }
     if (player_finishtrain) {
         player_onship = false;
-        if (!has_ref(*this, finish_void, "finish_void")) return;
+        if (!has_ref(*this, finish_void)) return;
         finish_void->set_active(true);
         DetachFromParent();
     }
 }
 
 void parent_ship::SetParent(engine::Object* newParent) {
-    if (!has_ref(*this, player, "player") || !has_ref(*this, cam, "cam")) return;
+    if (!has_ref(*this, player) || !has_ref(*this, cam)) return;
     player->set_parent(newParent);
     cam->set_parent(newParent);
 }
 
 void parent_ship::DetachFromParent() {
-    if (!has_ref(*this, player, "player") || !has_ref(*this, cam, "cam")) return;
+    if (!has_ref(*this, player) || !has_ref(*this, cam)) return;
     player->set_parent(nullptr);
     cam->set_parent(nullptr);
     player_finishtrain = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -23,11 +24,11 @@ public:
     static inline Flag<bool> switch_on{false, {"parent_ship::switch_on",
             "Request to start the ship; raised by no script; parent_ship lowers it."}};
 
-    engine::Object* player = nullptr;
-    engine::Object* cam = nullptr;
-    engine::Object* ship = nullptr;
-    engine::Object* text_off = nullptr;
-    engine::Object* finish_void = nullptr;
+    engine::ObjectRef player;
+    engine::ObjectRef cam;
+    engine::ObjectRef ship;
+    engine::ObjectRef text_off;
+    engine::ObjectRef finish_void;
 
     void start() override;
     void late_update() override;

@@ -24,8 +24,8 @@ void parent_train::late_update() {
     if (switch_on) switch_on = false;
     if (player_ontrain) {
         engine().log().message("player_ontrain: true");
-        if (!has_ref(*this, train, "train")) return;
-        SetParent(train);
+        if (!has_ref(*this, train)) return;
+        SetParent(train.get());
     }
     if (player_finishtrain) {
         player_ontrain = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "game/state/flag_registry.hpp"
 #include "game/world/player_carrier.hpp"
 
@@ -25,7 +26,7 @@ public:
 
     parent_train() : PlayerCarrier(player_finishtrain) {}
 
-    engine::Object* train = nullptr;
+    engine::ObjectRef train;
 
     void start() override;
     void late_update() override;

@@ -11,11 +11,11 @@
 namespace game {
 
 void PlayerCarrier::SetParent(engine::Object* newParent) {
-    if (has_ref(*this, player, "player")) player->set_parent(newParent);
+    if (has_ref(*this, player)) player->set_parent(newParent);
 }
 
 void PlayerCarrier::DetachFromParent() {
-    if (!has_ref(*this, player, "player")) return;
+    if (!has_ref(*this, player)) return;
     player->set_parent(nullptr);
     m_finish = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -21,11 +22,11 @@ class PlayerCarrier : public engine::Script {
 public:
     template <class T>
     static void describe(engine::TypeBuilder<T>& type) {
-        type.template field<engine::Object*>("player", &PlayerCarrier::player)
+        type.template field<engine::ObjectRef>("player", &PlayerCarrier::player)
             .op("DetachFromParent", &PlayerCarrier::DetachFromParent);
     }
 
-    engine::Object* player = nullptr;
+    engine::ObjectRef player;
 
     void SetParent(engine::Object* newParent);
     void DetachFromParent();

@@ -6,11 +6,11 @@
 namespace game {
 
 void SwitchVolume::on_trigger_enter(engine::Object& other) {
-    if (other.compare_tag("Player")) set_shown(*this, button_switch, "button_switch", true);
+    if (other.compare_tag("Player")) set_shown(*this, button_switch, true);
 }
 
 void SwitchVolume::on_trigger_exit(engine::Object& other) {
-    if (other.compare_tag("Player")) set_shown(*this, button_switch, "button_switch", false);
+    if (other.compare_tag("Player")) set_shown(*this, button_switch, false);
 }
 
 } // namespace game

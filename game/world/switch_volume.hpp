@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 
@@ -14,10 +15,10 @@ class SwitchVolume : public engine::Script {
 public:
     template <class T>
     static void describe(engine::TypeBuilder<T>& type) {
-        type.template field<engine::Object*>("button_switch", &SwitchVolume::button_switch);
+        type.template field<engine::ObjectRef>("button_switch", &SwitchVolume::button_switch);
     }
 
-    engine::Object* button_switch = nullptr;
+    engine::ObjectRef button_switch;
 
     void on_trigger_enter(engine::Object& other) override;
     void on_trigger_exit(engine::Object& other) override;

@@ -206,7 +206,8 @@ void check_stations(Level& level) {
     const std::vector<const Object*> finishes = holders<game::collide_finish>(level.scene);
     for (const Object* o : holders<game::enemy_script>(level.scene)) {
         const auto* ninja = o->get<game::enemy_script>();
-        const std::array<const Object*, 5> stations = {ninja->POS1, ninja->POS2, ninja->POS3, ninja->POS4, ninja->POS5};
+        const std::array<const Object*, 5> stations = {ninja->POS1.get(), ninja->POS2.get(), ninja->POS3.get(),
+                                                       ninja->POS4.get(), ninja->POS5.get()};
         for (std::size_t i = 0; i < checkpoints.size(); ++i) {
             const std::string& name = checkpoints[i]->name();
             const int n = name.size() == 13 && name.starts_with("checkpoint_0") ? name[12] - '0' : 0;
@@ -283,13 +284,13 @@ void check_carrier(Level& level, const Object* deck) {
 void check_carriers(Level& level) {
     for (const Object* o : holders<game::LIFT>(level.scene)) {
         const auto* lift = o->get<game::LIFT>();
-        for (const Object* deck : {lift->lift1, lift->lift2})
+        for (const Object* deck : {lift->lift1.get(), lift->lift2.get()})
             if (deck && deck->active_in_hierarchy()) check_carrier(level, deck);
     }
     for (const Object* o : holders<game::parent_fly1>(level.scene)) {
         const auto* rugs = o->get<game::parent_fly1>();
-        check_carrier(level, rugs->fly);
-        check_carrier(level, rugs->fly2);
+        check_carrier(level, rugs->fly.get());
+        check_carrier(level, rugs->fly2.get());
     }
 }
 

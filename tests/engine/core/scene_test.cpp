@@ -21,7 +21,7 @@ std::vector<std::string>& journal() {
 // Records every hook it receives, prefixed with its object's name.
 class Recorder final : public engine::Script {
 public:
-    engine::Object* partner = nullptr;
+    engine::ObjectRef partner;
     void awake() override { note("awake"); }
     void on_enable() override { note("enable"); }
     void start() override { note("start"); }
@@ -54,7 +54,7 @@ private:
 // Shows its partner as it wakes.
 class Shower final : public engine::Script {
 public:
-    engine::Object* partner = nullptr;
+    engine::ObjectRef partner;
     void awake() override {
         if (partner) partner->set_active(true);
     }

@@ -13,7 +13,7 @@ namespace {
 class Marker final : public engine::Script {
 public:
     int i = 0;
-    engine::Object* ref = nullptr;
+    engine::ObjectRef ref;
 };
 
 // A prefab of two objects that refer to each other from the scene root, as

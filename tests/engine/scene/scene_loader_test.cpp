@@ -17,10 +17,10 @@ public:
     bool b = false;
     std::string s;
     engine::Vec3 v{0.0f};
-    engine::Object* ref = nullptr;
+    engine::ObjectRef ref;
     Fields* peer = nullptr;
     std::vector<int> list;
-    std::vector<engine::Object*> refs;
+    std::vector<engine::ObjectRef> refs;
     void poke() { ++i; }
     void add(int n) { i += n; }
     void go(std::string scene) { engine().load_scene(scene); }
