@@ -47,10 +47,24 @@ uniform float u_radius;
 // Element units per window pixel, and a blur of the edge in element units (a shadow's).
 uniform float u_pixel;
 uniform float u_soft;
+// A label's rim: the label's step in texture units toward each of eight copies around it.
+uniform vec2 u_outline;
 out vec4 frag;
 void main() {
     vec4 c = u_color;
-#if TEXTURED
+#if OUTLINE
+    {
+        // The eight copies in one pass, their cover joined as blending them one by one would.
+        float clear = 1.0;
+        for (int k = 0; k < 8; ++k) {
+            float turn = float(k) * 0.78539816;
+            vec2 at = v_uv + vec2(-cos(turn), sin(turn)) * u_outline;
+            float inside = step(0.0, at.x) * step(at.x, 1.0) * step(0.0, at.y) * step(at.y, 1.0);
+            clear *= 1.0 - u_color.a * inside * texture(u_texture, at).a;
+        }
+        c.a = 1.0 - clear;
+    }
+#elif TEXTURED
     c *= texture(u_texture, v_uv);
 #endif
     vec2 half_size = u_size * 0.5;
@@ -132,18 +146,19 @@ Vec4 sprite_uv(const Sprite& sprite) {
 // The fragment shader of one variant: its shape, the raised face and the
 // texture lookup compiled in or out, so a plain panel or a label pays for
 // no shape it is not.
-std::string variant_source(UiRenderer::Shape shape, bool raised, bool textured) {
+std::string variant_source(UiRenderer::Shape shape, bool raised, bool textured, bool outline) {
     std::string s(k_ui_fs);
     const std::size_t line_end = s.find('\n') + 1;
     s.insert(line_end, "#define SHAPE " + std::to_string(static_cast<int>(shape)) + "\n#define RAISED " +
-                           (raised ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n");
+                           (raised ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n#define OUTLINE " +
+                           (outline ? "1" : "0") + "\n");
     return s;
 }
 
 } // namespace
 
 bool UiRenderer::init(std::string& error) {
-    if (!make_variant(variant_index(Shape::Rect, false, false), error)) return false;
+    if (!make_variant(variant_index(Shape::Rect, false, false, false), error)) return false;
     GLuint id = 0;
     glGenVertexArrays(1, &id);
     m_vao = GlVertexArray(id);
@@ -159,33 +174,35 @@ bool UiRenderer::init(std::string& error) {
     return true;
 }
 
-int UiRenderer::variant_index(Shape shape, bool raised, bool textured) {
-    return (static_cast<int>(shape) * 2 + (raised ? 1 : 0)) * 2 + (textured ? 1 : 0);
+int UiRenderer::variant_index(Shape shape, bool raised, bool textured, bool outline) {
+    return ((static_cast<int>(shape) * 2 + (raised ? 1 : 0)) * 2 + (textured ? 1 : 0)) * 2 + (outline ? 1 : 0);
 }
 
 bool UiRenderer::make_variant(int index, std::string& error) {
-    const auto shape = static_cast<Shape>(index / 4);
-    const bool raised = (index / 2) % 2 != 0;
-    const bool textured = index % 2 != 0;
-    const std::string fragment = variant_source(shape, raised, textured);
+    const auto shape = static_cast<Shape>(index / 8);
+    const bool raised = (index / 4) % 2 != 0;
+    const bool textured = (index / 2) % 2 != 0;
+    const bool outline = index % 2 != 0;
+    const std::string fragment = variant_source(shape, raised, textured, outline);
     Variant& v = m_variants[static_cast<std::size_t>(index)];
     v.program = link_program(k_ui_vs, fragment.c_str(), error);
     if (!v.program) return false;
     const GLuint p = v.program.get();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
     v.u = {at("u_xform"), at("u_origin"), at("u_size"),  at("u_screen"), at("u_color"),
-           at("u_radius"), at("u_uv"),    at("u_pixel"), at("u_soft")};
+           at("u_radius"), at("u_uv"),    at("u_pixel"), at("u_soft"), at("u_outline")};
     return true;
 }
 
-void UiRenderer::use_variant(Shape shape, bool raised, bool textured) {
-    Variant* v = &m_variants[static_cast<std::size_t>(variant_index(shape, raised, textured))];
+void UiRenderer::use_variant(Shape shape, bool raised, bool textured, bool outline) {
+    const int index = variant_index(shape, raised, textured, outline);
+    Variant* v = &m_variants[static_cast<std::size_t>(index)];
     if (!v->program && !v->failed) {
         std::string error;
-        v->failed = !make_variant(variant_index(shape, raised, textured), error);
+        v->failed = !make_variant(index, error);
     }
     // The plain panel stands in for a variant the driver would not build.
-    if (!v->program) v = &m_variants[static_cast<std::size_t>(variant_index(Shape::Rect, false, false))];
+    if (!v->program) v = &m_variants[static_cast<std::size_t>(variant_index(Shape::Rect, false, false, false))];
     if (v->program.get() == m_program_in_use) return;
     m_program_in_use = v->program.get();
     m_u = v->u;
@@ -210,7 +227,8 @@ void UiRenderer::set_clip(const UiFrame& frame, int clip) {
 void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     const Vec4 color(Vec3(q.color), q.color.a * m_alpha);
     if (color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
-    use_variant(q.shape, q.raised, q.texture != 0);
+    const bool outline = q.outline.x > 0.0f;
+    use_variant(q.shape, q.raised, q.texture != 0, outline);
     glUniformMatrix3fv(m_u.xform, 1, GL_FALSE, glm::value_ptr(to_window));
     glUniform2fv(m_u.origin, 1, glm::value_ptr(q.origin));
     glUniform2fv(m_u.size, 1, glm::value_ptr(q.size));
@@ -219,13 +237,14 @@ void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     glUniform4fv(m_u.uv, 1, glm::value_ptr(q.uv));
     glUniform1f(m_u.pixel, m_pixel);
     glUniform1f(m_u.soft, q.soft);
+    if (outline) glUniform2fv(m_u.outline, 1, glm::value_ptr(q.outline));
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++m_draw_calls;
 }
 
 void UiRenderer::text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size,
-                      bool bold, const std::string& align, const Vec4& color) {
+                      bool bold, const std::string& align, const Vec4& color, float outline) {
     const int px = static_cast<int>(std::lround(font_size * e.pixel_scale));
     const TextCache::Align a = align == "left"    ? TextCache::Align::Left
                                : align == "right" ? TextCache::Align::Right
@@ -240,6 +259,14 @@ void UiRenderer::text(const UiElement& e, float unit, Vec2 origin, Vec2 size, co
                                                 : origin.x + (size.x - q.size.x) * 0.5f;
     q.color = color;
     q.texture = label->texture;
+    if (outline > 0.0f) {
+        // The rim's quad reaches the outline's width past the label on every side.
+        const Vec2 step = Vec2(outline) / q.size;
+        q.uv = Vec4(-step, Vec2(1.0f) + 2.0f * step);
+        q.outline = step;
+        q.origin -= Vec2(outline);
+        q.size += Vec2(2.0f * outline);
+    }
     quad(e.to_window, q);
 }
 
@@ -310,15 +337,9 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
     }
 
     if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty()) {
-        if (t->outline.a > 0.0f) {
-            // The label again in the rim's colour, around it in eight steps.
-            const float w = t->outline_width * e.pixel_scale / unit;
-            for (int k = 0; k < 8; ++k) {
-                const float turn = static_cast<float>(k) * 0.25f * glm::pi<float>();
-                const Vec2 at(w * std::cos(turn), w * std::sin(turn));
-                text(e, unit, at, e.size, t->text, t->font_size, t->bold, t->align, t->outline);
-            }
-        }
+        if (t->outline.a > 0.0f)
+            text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->outline,
+                 t->outline_width * e.pixel_scale / unit);
         text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->color);
     }
 

@@ -39,17 +39,19 @@ private:
         Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
         bool raised = false;
         float soft = 0.0f;
+        // A label's rim instead of the label: its step toward each copy, in texture units.
+        Vec2 outline{0.0f};
     };
 
     void element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer);
     void text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size,
-              bool bold, const std::string& align, const Vec4& color);
+              bool bold, const std::string& align, const Vec4& color, float outline = 0.0f);
     void quad(const glm::mat3& to_window, const Quad& q);
     void set_clip(const UiFrame& frame, int clip);
-    static int variant_index(Shape shape, bool raised, bool textured);
+    static int variant_index(Shape shape, bool raised, bool textured, bool outline);
     bool make_variant(int index, std::string& error);
     // Makes the variant current, building it on first use.
-    void use_variant(Shape shape, bool raised, bool textured);
+    void use_variant(Shape shape, bool raised, bool textured, bool outline);
 
     TextureCache& m_textures;
     TextCache& m_text;
@@ -63,15 +65,15 @@ private:
     float m_pixel = 1.0f;
 
     struct Uniforms {
-        GLint xform, origin, size, screen, color, radius, uv, pixel, soft;
+        GLint xform, origin, size, screen, color, radius, uv, pixel, soft, outline;
     };
-    // One program for each shape, raised or flat, textured or not.
+    // One program for each shape, raised or flat, textured or not, label or rim.
     struct Variant {
         GlProgram program;
         Uniforms u{};
         bool failed = false;
     };
-    std::array<Variant, 5 * 2 * 2> m_variants;
+    std::array<Variant, 5 * 2 * 2 * 2> m_variants;
     GLuint m_program_in_use = 0;
     Uniforms m_u{};
     Vec2 m_window_size{0.0f};
