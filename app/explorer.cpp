@@ -232,7 +232,8 @@ private:
                 ++it;
                 continue;
             }
-            if (it->key) engine.input().release_button(it->name);
+            if (it->key)
+                engine.input().release_button(it->name);
             else if (use_control(engine, recorder, it->name, Use::release))
                 use_control(engine, recorder, it->name, Use::click);
             it = m_held.erase(it);
@@ -244,8 +245,10 @@ private:
         if (!by_key && m_finger_busy()) return;
         const std::string& name = by_key ? c.action : c.path;
         if (name.empty() || m_holding(name)) return;
-        if (by_key) engine.input().press_button(name);
-        else if (!use_control(engine, recorder, name, Use::press)) return;
+        if (by_key)
+            engine.input().press_button(name);
+        else if (!use_control(engine, recorder, name, Use::press))
+            return;
         const long frames = c.role == Role::crouch ? m_frames(15, 200) : m_frames(1, 8);
         m_held.push_back({name, by_key, frames});
         if (c.role == Role::jump && m_air_jump_in <= 0 && m_chance(2)) m_air_jump_in = frames + m_frames(4, 35);
@@ -360,8 +363,9 @@ public:
         if (bear->active_in_hierarchy()) count.furthest = std::max(count.furthest, bear->transform().position().x);
         if (bear->active_in_hierarchy() && !m_bounds->contains(bear->transform().position())) {
             std::ostringstream s;
-            s << "the bear is at " << describe(bear->transform().position()) << ", outside the level (x " << m_bounds->lo.x
-              << " to " << m_bounds->hi.x << ", y " << m_bounds->lo.y << " to " << m_bounds->hi.y << ")";
+            s << "the bear is at " << describe(bear->transform().position()) << ", outside the level (x "
+              << m_bounds->lo.x << " to " << m_bounds->hi.x << ", y " << m_bounds->lo.y << " to " << m_bounds->hi.y
+              << ")";
             return s.str();
         }
 
@@ -369,7 +373,8 @@ public:
             return "the bear has " + std::to_string(lives) + " lives";
         if (const int saved = game::read(engine.store(), game::keys::health_int); saved < 0 || saved > 5)
             return "\"health_int\" holds " + std::to_string(saved);
-        if (const int coins = game::BuyingSystem::money; coins < 0) return "the coin balance is " + std::to_string(coins);
+        if (const int coins = game::BuyingSystem::money; coins < 0)
+            return "the coin balance is " + std::to_string(coins);
         if (const int saved = game::read(engine.store(), game::keys::coins); saved < 0)
             return "\"coins\" holds " + std::to_string(saved);
         if (const int kits = game::read(engine.store(), game::keys::medic); kits < 0)
@@ -432,9 +437,10 @@ std::optional<RunResult> explore_once(const RunOptions& options, std::uint32_t s
                                       const std::filesystem::path& replay_file, std::string& error) {
     game::reset_game_flags();
     engine::Registry registry;
-    auto game_engine = game::make_engine(
-        registry, options.asset_dir.empty() ? std::filesystem::path(BEARBLADE_ASSET_DIR) : std::filesystem::path(options.asset_dir),
-        seed);
+    auto game_engine = game::make_engine(registry,
+                                         options.asset_dir.empty() ? std::filesystem::path(BEARBLADE_ASSET_DIR)
+                                                                   : std::filesystem::path(options.asset_dir),
+                                         seed);
     engine::Engine& engine = *game_engine;
     engine.set_store(engine::Store::in_memory(engine.log()));
     engine.services().set_site_override(options.site);

@@ -24,23 +24,23 @@ using Values = std::vector<Value>;
 
 // What the words of a command are read as, in order.
 enum class Arg {
-    word,             // one word
-    frames,           // a whole number of frames, 0 or more
-    integer,          // a whole number that fits a saved integer (32 bits)
-    number,           // a finite number
-    tolerance,        // an optional finite number; absent, the verb's own default
-    flag,             // true or false
-    text,             // the rest of the line, one or more words
-    optional_text,    // the rest of the line, possibly empty
-    control,          // NAME, key NAME or button NAME: a flag (is a button) and the name
+    word,          // one word
+    frames,        // a whole number of frames, 0 or more
+    integer,       // a whole number that fits a saved integer (32 bits)
+    number,        // a finite number
+    tolerance,     // an optional finite number; absent, the verb's own default
+    flag,          // true or false
+    text,          // the rest of the line, one or more words
+    optional_text, // the rest of the line, possibly empty
+    control,       // NAME, key NAME or button NAME: a flag (is a button) and the name
 };
 
 // What a verb is to a recording and a replay.
 enum class Role {
-    step,   // paces the frames (wait, frame-time): the script itself runs it
-    input,  // what a player does: a recording hears it through the engine
-    kept,   // a check or a write: a recording keeps the line as it stands
-    start,  // how a replay starts: read before the first frame
+    step,  // paces the frames (wait, frame-time): the script itself runs it
+    input, // what a player does: a recording hears it through the engine
+    kept,  // a check or a write: a recording keeps the line as it stands
+    start, // how a replay starts: read before the first frame
 };
 
 struct Verb {
@@ -99,6 +99,8 @@ std::string describe(engine::Vec3 p) {
 // Virtual buttons a scene can ask for; any other name is a key.
 bool is_virtual_button(const std::string& name) { return name == "Jump"; }
 
+// One verb a row, as the help lists them.
+// clang-format off
 const std::array k_verbs = {
     Verb{"wait", Role::step, "wait N", "run N frames", {Arg::frames}, 0.0f, nullptr},
     Verb{"frame-time", Role::step, "frame-time SECONDS", "the frames to come last SECONDS each (0 to 0.1)",
@@ -218,6 +220,7 @@ const std::array k_verbs = {
     Verb{"start-text", Role::start, "start-text KEY TEXT", "a saved text the replay starts with",
          {Arg::word, Arg::optional_text}, 0.0f, nullptr},
 };
+// clang-format on
 
 constexpr std::size_t k_wait = 0;
 constexpr std::size_t k_frame_time = 1;
@@ -227,13 +230,12 @@ constexpr float k_longest_frame = 0.1f;
 // kilobytes (the longest level's is under 5 KiB for about two minutes of play);
 // these bounds are far above that and keep memory and run time in reach.
 constexpr std::size_t k_largest_file = 1024 * 1024;
-constexpr long k_longest_wait = 24L * 60 * 60 * 60;  // a day of frames at 1/60 s
-constexpr long k_most_frames = 7 * k_longest_wait;   // a week of them in all
+constexpr long k_longest_wait = 24L * 60 * 60 * 60; // a day of frames at 1/60 s
+constexpr long k_most_frames = 7 * k_longest_wait;  // a week of them in all
 // A replay's clock starts within what the game's dates can carry, with room
 // for the run itself: from 1970 up to the end of 2199.
 constexpr std::int64_t k_latest_clock = 7258118399;
 constexpr long k_widest_utc_offset = 24 * 60;
-
 
 // Words split at blanks; "double quotes" keep blanks inside one word, and ""
 // is an empty word.
@@ -293,7 +295,8 @@ std::string read_args(const Verb& verb, const std::vector<std::string>& words, V
         case Arg::integer: {
             int n = 0;
             if (!parse_whole(*next, n))
-                return std::string(verb.name) + " needs a whole number from -2147483648 to 2147483647, not \"" + *next + "\"";
+                return std::string(verb.name) + " needs a whole number from -2147483648 to 2147483647, not \"" + *next +
+                       "\"";
             out.emplace_back(static_cast<long>(n));
             ++next;
             break;
@@ -334,8 +337,9 @@ std::string read_args(const Verb& verb, const std::vector<std::string>& words, V
 std::string read_start(const Verb& verb, const Values& v, ReplayStart& start) {
     const std::string name = verb.name;
     if (name == "replay") {
-        if (whole(v[0]) != k_replay_version) return "a replay of version " + std::to_string(whole(v[0])) +
-                                                     ", this game plays version " + std::to_string(k_replay_version);
+        if (whole(v[0]) != k_replay_version)
+            return "a replay of version " + std::to_string(whole(v[0])) + ", this game plays version " +
+                   std::to_string(k_replay_version);
     } else if (name == "scene") {
         start.scene = word(v[0]);
     } else if (name == "seed") {
@@ -403,7 +407,8 @@ bool InputScript::load(const std::string& file, std::string& error) {
             return false;
         }
         if (words.empty() || words.front().starts_with('#')) continue;
-        const auto verb = std::find_if(k_verbs.begin(), k_verbs.end(), [&](const Verb& v) { return v.name == words.front(); });
+        const auto verb =
+            std::find_if(k_verbs.begin(), k_verbs.end(), [&](const Verb& v) { return v.name == words.front(); });
         if (verb == k_verbs.end()) {
             error = where + "unknown command \"" + words.front() + "\"";
             return false;

@@ -16,9 +16,9 @@ class Recorder;
 struct InputCommand {
     using Value = std::variant<std::string, long, float, bool>;
     int line = 0;
-    std::size_t verb = 0;  // index into the verb table
+    std::size_t verb = 0; // index into the verb table
     std::vector<Value> values;
-    std::string text;  // the line as written
+    std::string text; // the line as written
 };
 
 // How a replay starts: its scene, seed, clock and the saved keys already held.
@@ -29,7 +29,7 @@ struct ReplayStart {
     };
     std::string scene;
     std::uint32_t seed = 1;
-    std::int64_t clock_seconds = 0;  // since 1970, UTC
+    std::int64_t clock_seconds = 0; // since 1970, UTC
     long utc_offset_minutes = 0;
     std::string date_pattern;
     std::vector<Key> keys;
@@ -44,9 +44,9 @@ public:
     bool load(const std::string& file, std::string& error);
 
     enum class Due {
-        frame,     // a wait is running: the script wants this frame
-        finished,  // every command has run
-        failed,    // an expectation did not hold or its target is missing
+        frame,    // a wait is running: the script wants this frame
+        finished, // every command has run
+        failed,   // an expectation did not hold or its target is missing
     };
     // Applies the commands due before frame number `frame`, up to the next wait.
     // On `failed`, `failure` names the file, line and frame.

@@ -43,8 +43,10 @@ struct FreshDataDir {
             return;
         }
         std::string name = (temp / "bearblade-replay-XXXXXX").string();
-        if (mkdtemp(name.data())) path = name;
-        else error = "cannot make a folder for the replay's saved progress in " + temp.string();
+        if (mkdtemp(name.data()))
+            path = name;
+        else
+            error = "cannot make a folder for the replay's saved progress in " + temp.string();
     }
     ~FreshDataDir() {
         std::error_code ec;
@@ -158,8 +160,9 @@ int run(int argc, char** argv) {
     if (options.data_dir.empty()) {
         options.data_dir = engine::default_data_dir().string();
         if (options.data_dir.empty()) {
-            std::fprintf(stderr, "bearblade: no folder for saved progress: HOME is not set, this user (%u) has no "
-                                 "home folder, and the working folder is gone; give one with --data-dir\n",
+            std::fprintf(stderr,
+                         "bearblade: no folder for saved progress: HOME is not set, this user (%u) has no "
+                         "home folder, and the working folder is gone; give one with --data-dir\n",
                          static_cast<unsigned>(::getuid()));
             return 2;
         }

@@ -44,7 +44,7 @@ std::string usage_text() {
            "  --screenshot FILE   write a PNG of frame N (with --frames) and exit; needs a window\n"
            "  --overview FILE     write a PNG of the whole --scene seen from the side, with its\n"
            "                      checkpoints, finish and hazards marked, and exit; needs a window\n"
-"  --explore LEVEL     play LEVEL headless with seeded random input, checking every frame that\n"
+           "  --explore LEVEL     play LEVEL headless with seeded random input, checking every frame that\n"
            "                      the bear stays in the level or is dead with a revive control, that\n"
            "                      lives and coins stay in range and a control moves the game on; a\n"
            "                      run that fails is written as a replay. --frames N per run\n"
@@ -62,7 +62,7 @@ std::string usage_text() {
 
 bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::string& error) {
     help = false;
-    bool own_start = false;  // a scene or seed of the command line's own
+    bool own_start = false; // a scene or seed of the command line's own
     bool own_scene = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -169,17 +169,19 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
         error = "--record hears a player at a window: it cannot be used with --headless";
         return false;
     }
-    if (!out.replay_file.empty() && (!out.input_file.empty() || !out.record_file.empty() || !out.data_dir.empty() ||
-                                     own_start)) {
-        error = "--replay brings its own scene, seed, input and fresh saved progress: it cannot be used with "
-                "--input, --record, --data-dir, --scene or --seed";
+    if (!out.replay_file.empty() &&
+        (!out.input_file.empty() || !out.record_file.empty() || !out.data_dir.empty() || own_start)) {
+        error =
+            "--replay brings its own scene, seed, input and fresh saved progress: it cannot be used with "
+            "--input, --record, --data-dir, --scene or --seed";
         return false;
     }
     if (!out.overview.empty()) {
         if (out.headless || out.frames || !out.input_file.empty() || !out.record_file.empty() ||
             !out.replay_file.empty() || !out.screenshot.empty()) {
-            error = "--overview draws the level as it loads, in a window: it cannot be used with --headless, "
-                    "--frames, --input, --record, --replay or --screenshot";
+            error =
+                "--overview draws the level as it loads, in a window: it cannot be used with --headless, "
+                "--frames, --input, --record, --replay or --screenshot";
             return false;
         }
         if (!own_scene) {
@@ -194,8 +196,9 @@ bool parse_options(int argc, char** argv, RunOptions& out, bool& help, std::stri
     }
     if (exploring && (own_scene || !out.input_file.empty() || !out.record_file.empty() || !out.replay_file.empty() ||
                       !out.data_dir.empty() || !out.screenshot.empty() || !out.overview.empty())) {
-        error = "--explore plays its level headless from fresh saved progress of its own: it cannot be used with "
-                "--scene, --input, --record, --replay, --data-dir, --screenshot or --overview";
+        error =
+            "--explore plays its level headless from fresh saved progress of its own: it cannot be used with "
+            "--scene, --input, --record, --replay, --data-dir, --screenshot or --overview";
         return false;
     }
     if (out.explore_runs != 1 && out.explore_seconds) {

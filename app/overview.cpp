@@ -18,7 +18,7 @@ namespace {
 
 struct MarkKind {
     std::string_view script;
-    const char* label;  // empty: the object's own name
+    const char* label; // empty: the object's own name
     engine::Vec3 colour;
 };
 

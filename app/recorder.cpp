@@ -71,10 +71,12 @@ bool Recorder::open(const std::string& file, const ReplayStart& start, std::stri
           << "seed " << start.seed << "\n"
           << "clock " << start.clock_seconds << " " << start.utc_offset_minutes << " " << start.date_pattern << "\n";
     for (const ReplayStart::Key& k : start.keys) {
-        if (const auto* i = std::get_if<std::int32_t>(&k.value)) m_out << "start-int " << quoted(k.name) << " " << *i << "\n";
+        if (const auto* i = std::get_if<std::int32_t>(&k.value))
+            m_out << "start-int " << quoted(k.name) << " " << *i << "\n";
         else if (const auto* f = std::get_if<float>(&k.value))
             m_out << "start-float " << quoted(k.name) << " " << exact(*f) << "\n";
-        else m_out << "start-text " << quoted(k.name) << " " << std::get<std::string>(k.value) << "\n";
+        else
+            m_out << "start-text " << quoted(k.name) << " " << std::get<std::string>(k.value) << "\n";
     }
     return true;
 }

@@ -11,7 +11,7 @@ namespace engine {
 class Engine;
 class Joystick;
 class Scene;
-}
+} // namespace engine
 
 // Writes a replay while the player plays: the start (scene, seed, clock and
 // the saved keys held), then what the player does, frame by frame, as the
@@ -44,7 +44,7 @@ private:
     void event(const std::string& line);
 
     std::string m_file;
-    std::string m_part;  // the file being written, renamed to m_file when whole
+    std::string m_part; // the file being written, renamed to m_file when whole
     std::ofstream m_out;
     long m_quiet_frames = 0;
     float m_frame_time = 0.0f;

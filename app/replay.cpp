@@ -48,9 +48,12 @@ std::chrono::minutes ReplayClock::utc_offset(std::chrono::system_clock::time_poi
 
 void write_start_keys(engine::Store& store, const ReplayStart& start) {
     for (const ReplayStart::Key& k : start.keys) {
-        if (const auto* i = std::get_if<std::int32_t>(&k.value)) store.write_int(k.name, *i);
-        else if (const auto* f = std::get_if<float>(&k.value)) store.write_float(k.name, *f);
-        else store.write_string(k.name, std::get<std::string>(k.value));
+        if (const auto* i = std::get_if<std::int32_t>(&k.value))
+            store.write_int(k.name, *i);
+        else if (const auto* f = std::get_if<float>(&k.value))
+            store.write_float(k.name, *f);
+        else
+            store.write_string(k.name, std::get<std::string>(k.value));
     }
     store.flush();
 }
@@ -65,9 +68,12 @@ std::string final_state(engine::Engine& engine) {
     }
     std::string state = "scene " + (scene ? scene->name() : std::string("(none)")) + "\nplayer " + player_at + "\n";
     for (const auto& [key, value] : engine.store().entries()) {
-        if (const auto* i = std::get_if<std::int32_t>(&value)) state += "int " + key + " " + std::to_string(*i) + "\n";
-        else if (const auto* f = std::get_if<float>(&value)) state += "float " + key + " " + exact(*f) + "\n";
-        else state += "text " + key + " " + std::get<std::string>(value) + "\n";
+        if (const auto* i = std::get_if<std::int32_t>(&value))
+            state += "int " + key + " " + std::to_string(*i) + "\n";
+        else if (const auto* f = std::get_if<float>(&value))
+            state += "float " + key + " " + exact(*f) + "\n";
+        else
+            state += "text " + key + " " + std::get<std::string>(value) + "\n";
     }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016" PRIx64, digest(state));

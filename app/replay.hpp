@@ -9,7 +9,7 @@ namespace engine {
 class Engine;
 class Store;
 struct Time;
-}
+} // namespace engine
 
 // The clock of a recording and its replays: the recorded start, moved on by
 // the game's own time, never by the machine's.

@@ -33,7 +33,8 @@ double peak_memory_mb() {
     return 0.0;
 }
 
-engine::WindowSettings window_settings(const RunOptions& options, const engine::Engine& engine, bool scripted_recording) {
+engine::WindowSettings window_settings(const RunOptions& options, const engine::Engine& engine,
+                                       bool scripted_recording) {
     engine::WindowSettings settings;
     settings.width = options.width.value_or(engine.settings().window_width);
     settings.height = options.height.value_or(engine.settings().window_height);
@@ -43,23 +44,27 @@ engine::WindowSettings window_settings(const RunOptions& options, const engine::
     settings.live_input = options.replay_file.empty();
     settings.screenshot_dir = options.data_dir;
     // Ours first, so a player's own line for the same pad wins.
-    settings.controller_mappings = {engine.asset_dir() / "controllers.txt", settings.screenshot_dir / "controllers.txt"};
+    settings.controller_mappings = {engine.asset_dir() / "controllers.txt",
+                                    settings.screenshot_dir / "controllers.txt"};
     return settings;
 }
 
 // One windowed run, a frame at a time.
 class WindowedRun {
 public:
-    WindowedRun(const RunOptions& options, engine::Engine& engine, InputScript& script, Recorder* recorder)
-        : m_options(options), m_engine(engine), m_script(script), m_recorder(recorder),
-          m_replaying(!options.replay_file.empty()),
-          // A scripted recording counts its waits in frames, so its frames are
-          // the fixed 1/60 s of a headless run, and it ends with its script.
-          m_scripted_recording(recorder && !options.input_file.empty()),
-          m_window(engine, window_settings(options, engine, m_scripted_recording)),
-          // A screenshot is of frame N (the first frame by default); --frames
-          // alone runs N frames and reports how fast they went.
-          m_limit(options.frames.value_or(options.screenshot.empty() ? 0 : 1)) {}
+    WindowedRun(const RunOptions& options, engine::Engine& engine, InputScript& script, Recorder* recorder) :
+        m_options(options),
+        m_engine(engine),
+        m_script(script),
+        m_recorder(recorder),
+        m_replaying(!options.replay_file.empty()),
+        // A scripted recording counts its waits in frames, so its frames are
+        // the fixed 1/60 s of a headless run, and it ends with its script.
+        m_scripted_recording(recorder && !options.input_file.empty()),
+        m_window(engine, window_settings(options, engine, m_scripted_recording)),
+        // A screenshot is of frame N (the first frame by default); --frames
+        // alone runs N frames and reports how fast they went.
+        m_limit(options.frames.value_or(options.screenshot.empty() ? 0 : 1)) {}
 
     // The exit status when the window cannot open.
     std::optional<int> open() {
@@ -109,7 +114,8 @@ public:
 private:
     int report() const {
         if (m_limit > 0) {
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_first_frame).count();
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - m_first_frame).count();
             const double fps = m_frames > 1 && seconds > 0.0 ? static_cast<double>(m_frames - 1) / seconds : 0.0;
             std::printf("frames: %ld, %.2f fps after the first, peak memory %.1f MB%s\n", m_frames, fps,
                         peak_memory_mb(), m_engine.quit_requested() ? " (quit)" : "");

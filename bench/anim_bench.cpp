@@ -64,10 +64,11 @@ Json walkers(int count) {
         Json parts = Json::array();
         for (const char* part : {"body", "arm_L", "arm_R", "leg_L", "leg_R"})
             parts.push_back({{"name", part}, {"components", {{{"type", "MeshRenderer"}}}}});
-        objects.push_back({{"name", "walker" + std::to_string(i)},
-                           {"position", {i % 20, i / 20, 0}},
-                           {"components", {{{"type", "Footsteps"}}, {{"type", "Animator"}, {"controller", controller}}}},
-                           {"children", parts}});
+        objects.push_back(
+            {{"name", "walker" + std::to_string(i)},
+             {"position", {i % 20, i / 20, 0}},
+             {"components", {{{"type", "Footsteps"}}, {{"type", "Animator"}, {"controller", controller}}}},
+             {"children", parts}});
     }
     return {{"objects", objects}};
 }

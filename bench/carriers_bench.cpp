@@ -31,7 +31,8 @@ Json carrier_level() {
     if (j.is_null()) return j;
     j["objects"].push_back({{"name", "Lifts"}, {"prefab", "lifts"}, {"position", {20, 0, 0}}});
     for (int i = 0; i < 3; ++i)
-        j["objects"].push_back({{"name", "Gate" + std::to_string(i + 1)}, {"prefab", "gate"}, {"position", {30 + 4 * i, 0, 0}}});
+        j["objects"].push_back(
+            {{"name", "Gate" + std::to_string(i + 1)}, {"prefab", "gate"}, {"position", {30 + 4 * i, 0, 0}}});
     return j;
 }
 

@@ -49,8 +49,8 @@ bool write_level(const fs::path& dir, int copies, std::string& error) {
     Json& objects = level["objects"];
     Json added = Json::array();
     for (const char* name : k_course) {
-        const auto it = std::find_if(objects.begin(), objects.end(),
-                                     [&](const Json& o) { return o.value("name", "") == name; });
+        const auto it =
+            std::find_if(objects.begin(), objects.end(), [&](const Json& o) { return o.value("name", "") == name; });
         if (it == objects.end()) {
             error = std::string("LVL_01 has no root object \"") + name + "\"";
             return false;

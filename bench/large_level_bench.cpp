@@ -45,8 +45,8 @@ fs::path write_large_level(std::string& error) {
     Json& objects = level["objects"];
     Json copies = Json::array();
     for (const char* name : k_course) {
-        const auto it = std::find_if(objects.begin(), objects.end(),
-                                     [&](const Json& o) { return o.value("name", "") == name; });
+        const auto it =
+            std::find_if(objects.begin(), objects.end(), [&](const Json& o) { return o.value("name", "") == name; });
         if (it == objects.end()) {
             error = std::string("LVL_01 has no root object \"") + name + "\"";
             return {};
@@ -65,7 +65,8 @@ fs::path write_large_level(std::string& error) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir / "scenes");
-    for (const char* shared : {"prefabs", "sounds"}) fs::create_directory_symlink(fs::path(BEARBLADE_ASSET_DIR) / shared, dir / shared, ec);
+    for (const char* shared : {"prefabs", "sounds"})
+        fs::create_directory_symlink(fs::path(BEARBLADE_ASSET_DIR) / shared, dir / shared, ec);
     std::ofstream(dir / "scenes" / "LARGE.json") << level.dump();
     return dir;
 }

@@ -50,7 +50,8 @@ std::vector<engine::Vec3> stops(engine::Scene& scene) {
     std::vector<engine::Vec3> out;
     if (engine::Object* bear = scene.find("Player")) out.push_back(bear->transform().position());
     for (int n = 1; n <= 5; ++n)
-        if (engine::Object* cp = scene.find("checkpoint_0" + std::to_string(n))) out.push_back(cp->transform().position());
+        if (engine::Object* cp = scene.find("checkpoint_0" + std::to_string(n)))
+            out.push_back(cp->transform().position());
     return out;
 }
 

@@ -54,20 +54,19 @@ struct Level {
                                      Json::array({box({0.9f, 0.5f, 1.0f})})));
         }
         for (int i = 0; i < 20; ++i)
-            objects.push_back(object("zone" + std::to_string(i), {2.0f + 1.5f * i, 1, 0},
-                                     Json::array({box({1, 2, 2}, true)})));
+            objects.push_back(
+                object("zone" + std::to_string(i), {2.0f + 1.5f * i, 1, 0}, Json::array({box({1, 2, 2}, true)})));
         for (int i = 0; i < 10; ++i)
             objects.push_back(object("crate" + std::to_string(i), {40.0f + 1.5f * i, 0.5f, 0},
                                      Json::array({Json{{"type", "Rigidbody"}, {"mass", 5}}, box({1, 1, 1})})));
-        objects.push_back(object("Player", {5, 0, 0},
-                                 Json::array({Json{{"type", "Rigidbody"},
-                                                   {"freeze_rotation_x", true},
-                                                   {"freeze_rotation_y", true},
-                                                   {"freeze_rotation_z", true}},
-                                              Json{{"type", "CapsuleCollider"},
-                                                   {"height", 1.8},
-                                                   {"radius", 0.3},
-                                                   {"center", {0, 0.9, 0}}}})));
+        objects.push_back(object(
+            "Player", {5, 0, 0},
+            Json::array(
+                {Json{{"type", "Rigidbody"},
+                      {"freeze_rotation_x", true},
+                      {"freeze_rotation_y", true},
+                      {"freeze_rotation_z", true}},
+                 Json{{"type", "CapsuleCollider"}, {"height", 1.8}, {"radius", 0.3}, {"center", {0, 0.9, 0}}}})));
         if (!engine->load_scene_document("BENCH", Json{{"objects", objects}}))
             throw std::runtime_error(engine->log().entries().back().text);
         world = engine::physics_world(*engine->scene());

@@ -34,9 +34,9 @@ struct DiskStore {
     fs::path dir;
     std::unique_ptr<engine::Store> store;
 
-    explicit DiskStore(const char* name)
-        : dir(fs::temp_directory_path() / ("bearblade_store_bench_" + std::string(name) + "_" +
-                                           std::to_string(getpid()))) {
+    explicit DiskStore(const char* name) :
+        dir(fs::temp_directory_path() /
+            ("bearblade_store_bench_" + std::string(name) + "_" + std::to_string(getpid()))) {
         fs::remove_all(dir);
         store = engine::Store::open(dir, log);
     }

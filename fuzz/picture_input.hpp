@@ -22,7 +22,8 @@ inline std::string decode_picture_bytes(std::span<const std::uint8_t> bytes) {
     }
     const int max = engine::SdlImageDecoder::k_default_max_side;
     if (picture->width <= 0 || picture->height <= 0 || picture->width > max || picture->height > max ||
-        picture->rgba.size() != static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4)
+        picture->rgba.size() !=
+            static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 4)
         __builtin_trap();
     return {};
 }

@@ -23,7 +23,8 @@ public:
         if (!mkdtemp(name.data())) throw std::runtime_error("cannot make a folder in " + name);
         m_dir = name;
         for (const auto& entry : std::filesystem::directory_iterator(assets))
-            if (entry.path().filename() != "prefabs") std::filesystem::create_directory_symlink(entry.path(), m_dir / entry.path().filename());
+            if (entry.path().filename() != "prefabs")
+                std::filesystem::create_directory_symlink(entry.path(), m_dir / entry.path().filename());
         std::filesystem::create_directory(m_dir / "prefabs");
         for (const auto& entry : std::filesystem::directory_iterator(assets / "prefabs"))
             std::filesystem::create_symlink(entry.path(), m_dir / "prefabs" / entry.path().filename());

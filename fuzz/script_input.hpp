@@ -16,7 +16,8 @@ namespace fuzz {
 inline bool load_script_bytes(std::string_view bytes, InputScript& script, std::string& error) {
     static const std::filesystem::path file =
         std::filesystem::temp_directory_path() / ("bearblade-script-fuzz-" + std::to_string(getpid()) + ".txt");
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const bool loaded = script.load(file.string(), error);
     std::filesystem::remove(file);
     return loaded;

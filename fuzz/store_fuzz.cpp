@@ -11,10 +11,9 @@ namespace {
 
 // In memory where the system offers it: the store syncs the disk as it opens.
 struct ScratchFolder {
-    std::filesystem::path path =
-        (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
-                                                   : std::filesystem::temp_directory_path()) /
-        ("bearblade-store-fuzz-" + std::to_string(getpid()));
+    std::filesystem::path path = (std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                            : std::filesystem::temp_directory_path()) /
+                                 ("bearblade-store-fuzz-" + std::to_string(getpid()));
     ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);

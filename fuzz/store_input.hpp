@@ -18,15 +18,16 @@ namespace fuzz {
 inline std::string open_store_on_bytes(const std::filesystem::path& dir, std::string_view bytes) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "progress.db", std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / "progress.db", std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     engine::Log log;
     std::string error;
     auto store = engine::Store::open(dir, log, &error);
     bool kept = false;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         const std::string name = entry.path().filename().string();
-        kept = kept || name == "progress.db" || (name.starts_with("progress.db.corrupt-") && !name.ends_with("-wal") &&
-                                                 !name.ends_with("-shm"));
+        kept = kept || name == "progress.db" ||
+               (name.starts_with("progress.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"));
     }
     if (!kept || (!store && error.empty())) __builtin_trap();
     if (!store) return error;

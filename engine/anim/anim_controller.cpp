@@ -35,8 +35,7 @@ void read_parameter(const Json& j, const std::string& where, AnimController& c) 
     c.parameters.push_back(std::move(p));
 }
 
-void read_root_motion(const Json& j, const std::string& where, AnimController::State& s,
-                      const AnimController& c) {
+void read_root_motion(const Json& j, const std::string& where, AnimController::State& s, const AnimController& c) {
     only_keys(j, where, {"velocity", "scale_by", "scale_range"});
     if (j.contains("velocity")) {
         const Json& v = j["velocity"];

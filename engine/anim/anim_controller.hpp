@@ -19,12 +19,12 @@ struct AnimController {
     struct Parameter {
         std::string name;
         ParamKind kind = ParamKind::Float;
-        float default_value = 0.0f;  // bools and triggers as 0 or 1
+        float default_value = 0.0f; // bools and triggers as 0 or 1
     };
 
     struct State {
         std::string name;
-        int clip = -1;  // -1: a timed state that keys nothing
+        int clip = -1; // -1: a timed state that keys nothing
         // Seconds for one pass; a clip brings its own length and looping.
         float duration = 1.0f;
         bool loop = true;
@@ -63,7 +63,7 @@ struct AnimController {
         std::vector<Condition> conditions;
         // The source clip must have played at least this fraction (it grows past 1 as a clip loops).
         std::optional<float> exit_time;
-        float duration = 0.0f;  // cross-fade seconds; the source stays current until it ends
+        float duration = 0.0f; // cross-fade seconds; the source stays current until it ends
     };
 
     std::vector<Parameter> parameters;

@@ -27,9 +27,12 @@ const std::string k_no_state;
 
 const char* kind_name(AnimController::ParamKind k) {
     switch (k) {
-    case AnimController::ParamKind::Float: return "float";
-    case AnimController::ParamKind::Bool: return "bool";
-    case AnimController::ParamKind::Trigger: return "trigger";
+    case AnimController::ParamKind::Float:
+        return "float";
+    case AnimController::ParamKind::Bool:
+        return "bool";
+    case AnimController::ParamKind::Trigger:
+        return "trigger";
     }
     return "?";
 }
@@ -115,18 +118,20 @@ const std::string& Animator::current_state() const {
     return m_state >= 0 ? m_controller.states[m_state].name : k_no_state;
 }
 
-float Animator::normalized_time() const {
-    return m_state >= 0 ? m_time / m_controller.states[m_state].duration : 0.0f;
-}
+float Animator::normalized_time() const { return m_state >= 0 ? m_time / m_controller.states[m_state].duration : 0.0f; }
 
 bool Animator::holds(const AnimController::Condition& c) const {
     const float v = m_values[c.parameter];
     switch (c.op) {
-    case AnimController::Op::Greater: return v > c.value;
-    case AnimController::Op::Less: return v < c.value;
+    case AnimController::Op::Greater:
+        return v > c.value;
+    case AnimController::Op::Less:
+        return v < c.value;
     case AnimController::Op::True:
-    case AnimController::Op::Trigger: return v != 0.0f;
-    case AnimController::Op::False: return v == 0.0f;
+    case AnimController::Op::Trigger:
+        return v != 0.0f;
+    case AnimController::Op::False:
+        return v == 0.0f;
     }
     return false;
 }
@@ -161,8 +166,10 @@ Vec3 Animator::root_step(int state, float clip_time, float advance, float step) 
     float played = step;
     // A clip that does not loop stops moving once it has played out.
     if (!s.loop) {
-        if (clip_time >= s.duration) played = 0.0f;
-        else if (clip_time + advance > s.duration) played = step * (s.duration - clip_time) / advance;
+        if (clip_time >= s.duration)
+            played = 0.0f;
+        else if (clip_time + advance > s.duration)
+            played = step * (s.duration - clip_time) / advance;
     }
     float scale = 1.0f;
     if (s.scale_by >= 0) scale = std::clamp(m_values[s.scale_by], s.scale_min, s.scale_max);
@@ -204,7 +211,8 @@ void Animator::update(float dt) {
         m_binding.events_between(m_controller, next, m_next_time, m_next_time + next_advance, m_firings);
         m_next_time += next_advance;
         m_fade_elapsed += step;
-        if (m_binding.keys_anything()) m_binding.pose(m_controller, state_at(state, m_time), state_at(next, m_next_time), w);
+        if (m_binding.keys_anything())
+            m_binding.pose(m_controller, state_at(state, m_time), state_at(next, m_next_time), w);
         if (m_fade_elapsed >= m_fade_duration) {
             m_state = m_next;
             m_time = m_next_time;

@@ -30,7 +30,7 @@ class Animator final : public Component {
 public:
     static void describe(TypeBuilder<Animator>& type);
 
-    float speed = 1.0f;  // playback rate; scales clip time and root motion alike
+    float speed = 1.0f; // playback rate; scales clip time and root motion alike
     bool apply_root_motion = true;
 
     // Replaces the controller and starts it in its default state. The clips

@@ -79,8 +79,7 @@ ClipEvent read_event(const Json& j, const std::string& where, const Registry& re
     e.operation = type->operation(op);
     if (!e.operation) fail(where + ".op", e.script + " has no operation \"" + op + "\"");
     e.argument = j.value("arg", Json());
-    if (!e.operation->takes(e.argument))
-        fail(where + ".arg", "does not fit " + e.script + "." + e.operation->name);
+    if (!e.operation->takes(e.argument)) fail(where + ".arg", "does not fit " + e.script + "." + e.operation->name);
     return e;
 }
 

@@ -32,11 +32,16 @@ Quat as_quat(const Vec4& v) { return {v.w, v.x, v.y, v.z}; }
 Vec4 scene_value(const Object& o, const Vec4* color, Property property) {
     const Transform& t = o.transform();
     switch (property) {
-    case Property::Position: return Vec4(t.local_position(), 0.0f);
-    case Property::Rotation: return as_vec4(t.local_rotation());
-    case Property::Scale: return Vec4(t.local_scale(), 0.0f);
-    case Property::Active: return Vec4(o.active_self() ? 1.0f : 0.0f);
-    case Property::Color: return *color;
+    case Property::Position:
+        return Vec4(t.local_position(), 0.0f);
+    case Property::Rotation:
+        return as_vec4(t.local_rotation());
+    case Property::Scale:
+        return Vec4(t.local_scale(), 0.0f);
+    case Property::Active:
+        return Vec4(o.active_self() ? 1.0f : 0.0f);
+    case Property::Color:
+        return *color;
     }
     return Vec4(0.0f);
 }
@@ -51,7 +56,8 @@ std::string ClipBinding::bind(const AnimController& controller, Object& root) {
         auto& channels = m_track_channels.emplace_back();
         for (const ClipTrack& track : clip.tracks) {
             std::size_t i = 0;
-            while (i < m_channels.size() && (m_channels[i].path != track.path || m_channels[i].property != track.property))
+            while (i < m_channels.size() &&
+                   (m_channels[i].path != track.path || m_channels[i].property != track.property))
                 ++i;
             if (i == m_channels.size()) m_channels.push_back({track.path, track.property});
             channels.push_back(static_cast<int>(i));
@@ -137,9 +143,15 @@ void ClipBinding::mix(std::vector<Vec4>& into, const std::vector<Vec4>& toward, 
     for (std::size_t i = 0; i < m_channels.size(); ++i) {
         Vec4& v = into[i];
         switch (m_channels[i].property) {
-        case Property::Rotation: v = as_vec4(slerp(as_quat(v), as_quat(toward[i]), weight)); break;
-        case Property::Active: v = weight < 0.5f ? v : toward[i]; break;
-        default: v = glm::mix(v, toward[i], weight); break;
+        case Property::Rotation:
+            v = as_vec4(slerp(as_quat(v), as_quat(toward[i]), weight));
+            break;
+        case Property::Active:
+            v = weight < 0.5f ? v : toward[i];
+            break;
+        default:
+            v = glm::mix(v, toward[i], weight);
+            break;
         }
     }
 }
@@ -168,8 +180,12 @@ void ClipBinding::apply(const Channel& ch, const Vec4& v) const {
     case Property::Scale:
         if (t.local_scale() != Vec3(v)) t.set_local_scale(Vec3(v));
         break;
-    case Property::Active: ch.object->set_active(v.x >= 0.5f); break;
-    case Property::Color: *ch.color = v; break;
+    case Property::Active:
+        ch.object->set_active(v.x >= 0.5f);
+        break;
+    case Property::Color:
+        *ch.color = v;
+        break;
     }
 }
 

@@ -17,7 +17,7 @@ class Object;
 class ClipBinding {
 public:
     struct Firing {
-        Component* target;  // null when its object has left the scene
+        Component* target; // null when its object has left the scene
         const ClipEvent* event;
     };
 

@@ -12,8 +12,8 @@ float Curve::evaluate(float t) const {
     if (m_keys.empty()) return 0.0f;
     if (t <= m_keys.front().time) return m_keys.front().value;
     if (t >= m_keys.back().time) return m_keys.back().value;
-    const auto next = std::upper_bound(m_keys.begin(), m_keys.end(), t,
-                                       [](float time, const Key& k) { return time < k.time; });
+    const auto next =
+        std::upper_bound(m_keys.begin(), m_keys.end(), t, [](float time, const Key& k) { return time < k.time; });
     const Key& a = *(next - 1);
     const Key& b = *next;
     const float span = b.time - a.time;

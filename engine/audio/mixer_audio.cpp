@@ -63,7 +63,8 @@ void MixerAudio::set_volumes(float music, float sound) {
     m_sound_volume = std::clamp(sound, 0.0f, 1.0f);
     if (!m_open) return;
     Mix_VolumeMusic(mixer_volume(m_music_volume));
-    for (int c = 0; c < k_channels; ++c) Mix_Volume(c, mixer_volume(m_own_volumes[static_cast<std::size_t>(c)] * m_sound_volume));
+    for (int c = 0; c < k_channels; ++c)
+        Mix_Volume(c, mixer_volume(m_own_volumes[static_cast<std::size_t>(c)] * m_sound_volume));
 }
 
 void MixerAudio::play_music(const std::string& clip) {

@@ -12,7 +12,7 @@ public:
     static void describe(TypeBuilder<Camera>& type);
     bool listed_by_scene() const override { return true; }
 
-    float field_of_view = 60.0f;  // vertical, degrees
+    float field_of_view = 60.0f; // vertical, degrees
     float near_plane = 0.1f;
     float far_plane = 500.0f;
     Vec4 background{0.45f, 0.68f, 0.92f, 1.0f};

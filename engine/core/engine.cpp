@@ -6,8 +6,8 @@
 
 namespace engine {
 
-Engine::Engine(Config config)
-    : m_config(std::move(config)), m_random(m_config.seed), m_services(std::make_unique<PlatformServices>(m_log)) {
+Engine::Engine(Config config) :
+    m_config(std::move(config)), m_random(m_config.seed), m_services(std::make_unique<PlatformServices>(m_log)) {
     m_services->set_volumes(m_settings.music_volume, m_settings.sound_volume);
 }
 

@@ -25,8 +25,7 @@ Vec3 move_toward(const Vec3& from, const Vec3& to, float max_distance);
 // the state between calls. Reaches the target in about `smooth_time` seconds.
 Vec3 smooth_damp(const Vec3& current, const Vec3& target, Vec3& velocity, float smooth_time, float dt,
                  float max_speed = 1e30f);
-float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt,
-                  float max_speed = 1e30f);
+float smooth_damp(float current, float target, float& velocity, float smooth_time, float dt, float max_speed = 1e30f);
 
 // Spherical interpolation of rotations, t clamped to [0, 1].
 Quat slerp(const Quat& a, const Quat& b, float t);

@@ -68,7 +68,7 @@ void Object::mark_destroyed() {
 void Object::set_parent(Object* parent, bool keep_world) {
     if (parent == m_parent) return;
     for (Object* p = parent; p; p = p->m_parent)
-        if (p == this) return;  // would make a cycle
+        if (p == this) return; // would make a cycle
     const Vec3 world_pos = m_transform.position();
     const Quat world_rot = m_transform.rotation();
     const Vec3 world_scale = m_transform.lossy_scale();

@@ -11,10 +11,10 @@ namespace engine {
 struct RoutineWait {
     enum class Kind { None, Seconds, NextFrame, EndOfFrame, Until };
     Kind kind = Kind::None;
-    float seconds = 0.0f;             // for Seconds, as asked
-    double resume_at = -1.0;          // scaled time, set by the scene when it takes the wait
-    long frame = 0;                   // frame in which the wait began
-    std::function<bool()> condition;  // for Until
+    float seconds = 0.0f;            // for Seconds, as asked
+    double resume_at = -1.0;         // scaled time, set by the scene when it takes the wait
+    long frame = 0;                  // frame in which the wait began
+    std::function<bool()> condition; // for Until
 };
 
 // A delayed routine: a coroutine that a script starts and the scene resumes.
@@ -62,19 +62,25 @@ private:
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::Seconds, seconds, -1.0, 0, {}}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {RoutineWait::Kind::Seconds, seconds, -1.0, 0, {}};
+    }
     void await_resume() const noexcept {}
 };
 
 struct WaitNextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::NextFrame, 0.0f, -1.0, 0, {}}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {RoutineWait::Kind::NextFrame, 0.0f, -1.0, 0, {}};
+    }
     void await_resume() const noexcept {}
 };
 
 struct WaitEndOfFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const noexcept { h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0.0f, -1.0, 0, {}}; }
+    void await_suspend(Routine::Handle h) const noexcept {
+        h.promise().wait = {RoutineWait::Kind::EndOfFrame, 0.0f, -1.0, 0, {}};
+    }
     void await_resume() const noexcept {}
 };
 

@@ -241,11 +241,16 @@ void Scene::take_wait(RoutineWait& w) const {
 
 bool Scene::routine_ready(RoutineWait& w) const {
     switch (w.kind) {
-    case RoutineWait::Kind::Seconds: return m_engine.time().since_start >= w.resume_at;
-    case RoutineWait::Kind::NextFrame: return m_engine.time().frame_count > w.frame;
-    case RoutineWait::Kind::Until: return w.condition && w.condition();
-    case RoutineWait::Kind::EndOfFrame: return false;
-    case RoutineWait::Kind::None: return true;
+    case RoutineWait::Kind::Seconds:
+        return m_engine.time().since_start >= w.resume_at;
+    case RoutineWait::Kind::NextFrame:
+        return m_engine.time().frame_count > w.frame;
+    case RoutineWait::Kind::Until:
+        return w.condition && w.condition();
+    case RoutineWait::Kind::EndOfFrame:
+        return false;
+    case RoutineWait::Kind::None:
+        return true;
     }
     return true;
 }

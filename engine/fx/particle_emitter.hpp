@@ -29,10 +29,10 @@ public:
 
     // Emission.
     int max_particles = 64;
-    float rate = 0.0f;   // particles per second while playing
-    int burst = 0;       // particles at once on each play
-    float duration = 0;  // seconds a play emits at `rate`; 0 until stopped
-    bool play_on_show = false;  // plays whenever its object is shown, the scene's start included
+    float rate = 0.0f;         // particles per second while playing
+    int burst = 0;             // particles at once on each play
+    float duration = 0;        // seconds a play emits at `rate`; 0 until stopped
+    bool play_on_show = false; // plays whenever its object is shown, the scene's start included
     // Each particle: a random lifetime and speed from [min, max], a direction
     // within `spread` degrees of the object's up axis, a start within
     // `radius` of the object. Particles live in the world, not under the object.

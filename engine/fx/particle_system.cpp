@@ -25,13 +25,14 @@ class Sight {
 public:
     // Without a camera there is no view to be out of.
     Sight() = default;
-    explicit Sight(const Camera& camera)
-        : m_anywhere(false), m_eye(camera.object().transform().position()),
-          m_to_camera(glm::inverse(camera.object().transform().rotation())),
-          m_tan_up(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f)),
-          m_tan_side(m_tan_up * std::max(camera.aspect, 0.0f)),
-          m_slant_up(std::sqrt(1.0f + m_tan_up * m_tan_up)),
-          m_slant_side(std::sqrt(1.0f + m_tan_side * m_tan_side)) {}
+    explicit Sight(const Camera& camera) :
+        m_anywhere(false),
+        m_eye(camera.object().transform().position()),
+        m_to_camera(glm::inverse(camera.object().transform().rotation())),
+        m_tan_up(std::tan(glm::radians(std::clamp(camera.field_of_view, 1.0f, 179.0f)) * 0.5f)),
+        m_tan_side(m_tan_up * std::max(camera.aspect, 0.0f)),
+        m_slant_up(std::sqrt(1.0f + m_tan_up * m_tan_up)),
+        m_slant_side(std::sqrt(1.0f + m_tan_side * m_tan_side)) {}
 
     // Whether a particle within `reach` of `at` may show: a sphere against
     // each side of the view.
@@ -57,8 +58,10 @@ void ParticleSystem::fixed_step(float dt) {
     const Sight sight = camera ? Sight(*camera) : Sight();
     for (ParticleEmitter* e : m_emitters) {
         if (!e || !e->active_and_enabled()) continue;
-        if (e->at_rest() && !sight.may_show(e->origin(), e->reach())) e->miss_step();
-        else e->step(dt);
+        if (e->at_rest() && !sight.may_show(e->origin(), e->reach()))
+            e->miss_step();
+        else
+            e->step(dt);
     }
     if (m_dirty) {
         std::erase(m_emitters, nullptr);

@@ -44,11 +44,29 @@ std::optional<InputAction> action_named(std::string_view name) {
 
 Bindings Bindings::defaults() {
     Bindings b;
-    b.keys = {{{"Left", "A"}, {"Right", "D"}, {"Up", "W"}, {"Down", "S"}, {"Space"}, {"P"}, {"X", "J"}, {"Q", "K"},
-               {"E"}, {"M"}, {"R"}}};
+    b.keys = {{{"Left", "A"},
+               {"Right", "D"},
+               {"Up", "W"},
+               {"Down", "S"},
+               {"Space"},
+               {"P"},
+               {"X", "J"},
+               {"Q", "K"},
+               {"E"},
+               {"M"},
+               {"R"}}};
     // South jumps, east backs out, west strikes, north draws the sword.
-    b.pad_buttons = {{{"dpleft"}, {"dpright"}, {"dpup"}, {"dpdown"}, {"a"}, {"start", "back", "b"}, {"x"}, {"y"},
-                      {"rightshoulder"}, {"leftshoulder"}, {"rightstick"}}};
+    b.pad_buttons = {{{"dpleft"},
+                      {"dpright"},
+                      {"dpup"},
+                      {"dpdown"},
+                      {"a"},
+                      {"start", "back", "b"},
+                      {"x"},
+                      {"y"},
+                      {"rightshoulder"},
+                      {"leftshoulder"},
+                      {"rightstick"}}};
     return b;
 }
 

@@ -9,7 +9,7 @@ namespace engine {
 
 struct CurlHttpClient::Transfer {
     std::string url;
-    std::string at;  // worker only: the address now fetched, after any redirects
+    std::string at; // worker only: the address now fetched, after any redirects
     long redirects = 0;
     std::atomic<bool> abandoned{false};
     // Set by the worker once `outcome` is written.
@@ -24,12 +24,12 @@ struct CurlHttpClient::Transfer {
     std::size_t header_bytes = 0;
     std::size_t max_header_bytes = 0;
     bool headers_over_limit = false;
-    std::string refused;  // why a redirect was not followed
+    std::string refused; // why a redirect was not followed
     char error[CURL_ERROR_SIZE] = {};
 };
 
-CurlHttpClient::CurlHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits)
-    : m_decoder(std::move(decoder)), m_limits(limits) {
+CurlHttpClient::CurlHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits) :
+    m_decoder(std::move(decoder)), m_limits(limits) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     m_multi = curl_multi_init();
     m_worker = std::thread([this] { run(); });
@@ -103,28 +103,30 @@ void CurlHttpClient::run() {
             curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(easy, CURLOPT_USERAGENT, "Bearblade");
             curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->error);
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
-                auto& transfer = *static_cast<Transfer*>(user);
-                // A body without a length, or longer than it said, stops at the limit.
-                if (transfer.body.size() + size * count > transfer.max_bytes) {
-                    transfer.over_limit = true;
-                    return std::size_t{0};
-                }
-                transfer.body.insert(transfer.body.end(), data, data + size * count);
-                return size * count;
-            });
+            curl_easy_setopt(
+                easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t size, std::size_t count, void* user) {
+                    auto& transfer = *static_cast<Transfer*>(user);
+                    // A body without a length, or longer than it said, stops at the limit.
+                    if (transfer.body.size() + size * count > transfer.max_bytes) {
+                        transfer.over_limit = true;
+                        return std::size_t{0};
+                    }
+                    transfer.body.insert(transfer.body.end(), data, data + size * count);
+                    return size * count;
+                });
             curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
             // Many lines; a single line over curl's own bound ends the transfer
             // inside curl, and finish() tells that apart.
-            curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, +[](char*, std::size_t size, std::size_t count, void* user) {
-                auto& transfer = *static_cast<Transfer*>(user);
-                transfer.header_bytes += size * count;
-                if (transfer.header_bytes > transfer.max_header_bytes) {
-                    transfer.headers_over_limit = true;
-                    return std::size_t{0};
-                }
-                return size * count;
-            });
+            curl_easy_setopt(
+                easy, CURLOPT_HEADERFUNCTION, +[](char*, std::size_t size, std::size_t count, void* user) {
+                    auto& transfer = *static_cast<Transfer*>(user);
+                    transfer.header_bytes += size * count;
+                    if (transfer.header_bytes > transfer.max_header_bytes) {
+                        transfer.headers_over_limit = true;
+                        return std::size_t{0};
+                    }
+                    return size * count;
+                });
             curl_easy_setopt(easy, CURLOPT_HEADERDATA, t.get());
             curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
             t->easy = easy;
@@ -182,8 +184,8 @@ void CurlHttpClient::finish(Transfer& t, int result) const {
     } else if (t.headers_over_limit || code == CURLE_OUT_OF_MEMORY) {
         // This curl reports a header line over its own bound (100 KiB) as out
         // of memory; a picture download holds nothing else that large.
-        t.outcome = HttpOutcome::failure("response headers over the limit of " +
-                                         std::to_string(t.max_header_bytes) + " bytes");
+        t.outcome =
+            HttpOutcome::failure("response headers over the limit of " + std::to_string(t.max_header_bytes) + " bytes");
     } else if (t.over_limit || code == CURLE_FILESIZE_EXCEEDED) {
         t.outcome = HttpOutcome::failure("response over the limit of " + std::to_string(t.max_bytes) + " bytes");
     } else if (code != CURLE_OK) {

@@ -37,7 +37,7 @@ std::optional<Origin> origin_of(std::string_view url) {
         authority.remove_prefix(at + 1);
     }
     std::string_view port;
-    if (authority.starts_with('[')) {  // an IPv6 literal
+    if (authority.starts_with('[')) { // an IPv6 literal
         const auto close = authority.find(']');
         if (close == std::string_view::npos) return std::nullopt;
         o.host = lower(authority.substr(0, close + 1));

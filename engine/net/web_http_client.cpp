@@ -14,8 +14,8 @@ void bearblade_http_cancel_all(engine::WebHttpClient* client);
 EMSCRIPTEN_KEEPALIVE void bearblade_http_arrived(engine::WebHttpClient* client, int id, int status,
                                                  const char* final_url, const std::uint8_t* body, int size,
                                                  const char* error) {
-    client->arrived(id, status, final_url, std::span<const std::uint8_t>(body, body ? static_cast<std::size_t>(size) : 0),
-                    error);
+    client->arrived(id, status, final_url,
+                    std::span<const std::uint8_t>(body, body ? static_cast<std::size_t>(size) : 0), error);
 }
 }
 
@@ -27,8 +27,8 @@ bool spoken_scheme(const std::string& url) { return url.starts_with("http://") |
 
 } // namespace
 
-WebHttpClient::WebHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits)
-    : m_decoder(std::move(decoder)), m_limits(limits) {}
+WebHttpClient::WebHttpClient(std::unique_ptr<const ImageDecoder> decoder, HttpLimits limits) :
+    m_decoder(std::move(decoder)), m_limits(limits) {}
 
 WebHttpClient::~WebHttpClient() { bearblade_http_cancel_all(this); }
 
@@ -54,8 +54,8 @@ void WebHttpClient::arrived(int id, int status, const std::string& final_url, st
     if (it == m_pending.end()) return;
     Pending& pending = it->second;
     pending.finished = true;
-    const std::string refused = final_url.empty() || final_url == pending.url ? std::string()
-                                                                               : redirect_refusal(pending.url, final_url);
+    const std::string refused =
+        final_url.empty() || final_url == pending.url ? std::string() : redirect_refusal(pending.url, final_url);
     if (!refused.empty()) {
         pending.outcome = HttpOutcome::failure(refused);
     } else if (!error.empty()) {
@@ -65,7 +65,8 @@ void WebHttpClient::arrived(int id, int status, const std::string& final_url, st
     } else {
         std::string why;
         auto picture = m_decoder->decode(body, why);
-        pending.outcome = picture ? HttpOutcome::success(std::move(picture), status) : HttpOutcome::failure(std::move(why));
+        pending.outcome =
+            picture ? HttpOutcome::success(std::move(picture), status) : HttpOutcome::failure(std::move(why));
     }
 }
 

@@ -21,7 +21,9 @@ TypeBuilder<T>& describe_collider(TypeBuilder<T>& type) {
 }
 } // namespace
 
-void BoxCollider::describe(TypeBuilder<BoxCollider>& type) { describe_collider(type).field("size", &BoxCollider::size); }
+void BoxCollider::describe(TypeBuilder<BoxCollider>& type) {
+    describe_collider(type).field("size", &BoxCollider::size);
+}
 
 void SphereCollider::describe(TypeBuilder<SphereCollider>& type) {
     describe_collider(type).field("radius", &SphereCollider::radius);

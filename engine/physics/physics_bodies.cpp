@@ -30,17 +30,21 @@ enum Group : int {
     k_moved_trigger = 1 << 9,
     k_dynamic_solid = 1 << 10,
     k_dynamic_trigger = 1 << 11,
-    k_all_groups = k_static_solid | k_static_trigger | k_moved_solid | k_moved_trigger | k_dynamic_solid |
-                   k_dynamic_trigger,
+    k_all_groups =
+        k_static_solid | k_static_trigger | k_moved_solid | k_moved_trigger | k_dynamic_solid | k_dynamic_trigger,
     k_dynamic = k_dynamic_solid | k_dynamic_trigger,
 };
 
 int mask_of(int group) {
     switch (group) {
-    case k_static_solid: return k_dynamic | k_moved_trigger;
-    case k_static_trigger: return k_dynamic | k_moved_solid | k_moved_trigger;
-    case k_moved_solid: return k_dynamic | k_static_trigger | k_moved_trigger;
-    default: return k_all_groups;
+    case k_static_solid:
+        return k_dynamic | k_moved_trigger;
+    case k_static_trigger:
+        return k_dynamic | k_moved_solid | k_moved_trigger;
+    case k_moved_solid:
+        return k_dynamic | k_static_trigger | k_moved_trigger;
+    default:
+        return k_all_groups;
     }
 }
 
@@ -73,8 +77,12 @@ void read_collider(const Collider& c, ShapeParams& p) {
     p.trigger = c.is_trigger;
     p.friction = c.friction;
     switch (c.shape()) {
-    case Collider::Shape::Box: p.size = static_cast<const BoxCollider&>(c).size; break;
-    case Collider::Shape::Sphere: p.radius = static_cast<const SphereCollider&>(c).radius; break;
+    case Collider::Shape::Box:
+        p.size = static_cast<const BoxCollider&>(c).size;
+        break;
+    case Collider::Shape::Sphere:
+        p.radius = static_cast<const SphereCollider&>(c).radius;
+        break;
     case Collider::Shape::Capsule:
         p.radius = static_cast<const CapsuleCollider&>(c).radius;
         p.height = static_cast<const CapsuleCollider&>(c).height;
@@ -117,10 +125,13 @@ btTransform PhysicsWorld::Impl::pose_of(const Entry& e) const {
 int PhysicsWorld::Impl::group_of(const Entry& e) const {
     const bool trig = e.trigger();
     switch (e.kind) {
-    case Kind::Static: return trig ? k_static_trigger : k_static_solid;
+    case Kind::Static:
+        return trig ? k_static_trigger : k_static_solid;
     case Kind::Carried:
-    case Kind::Kinematic: return trig ? k_moved_trigger : k_moved_solid;
-    case Kind::Dynamic: return trig ? k_dynamic_trigger : k_dynamic_solid;
+    case Kind::Kinematic:
+        return trig ? k_moved_trigger : k_moved_solid;
+    case Kind::Dynamic:
+        return trig ? k_dynamic_trigger : k_dynamic_solid;
     }
     return k_static_solid;
 }
@@ -215,8 +226,10 @@ void PhysicsWorld::Impl::rebuild(Entry& e) {
 }
 
 void PhysicsWorld::Impl::add_static(Entry& e, int group, int mask) {
-    if (queueing_statics) queued_statics.push_back({&e, group, mask});
-    else world.addCollisionObject(e.object.get(), group, mask);
+    if (queueing_statics)
+        queued_statics.push_back({&e, group, mask});
+    else
+        world.addCollisionObject(e.object.get(), group, mask);
 }
 
 namespace {
@@ -271,7 +284,8 @@ void PhysicsWorld::Impl::join_queued_statics() {
     }
     std::vector<std::size_t> by_place(queue.size());
     for (std::size_t i = 0; i < by_place.size(); ++i) by_place[i] = i;
-    std::stable_sort(by_place.begin(), by_place.end(), [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
+    std::stable_sort(by_place.begin(), by_place.end(),
+                     [&](std::size_t a, std::size_t b) { return along[a] < along[b]; });
 
     btCollisionObjectArray& objects = world.getCollisionObjectArray();
     const int first_slot = objects.size();

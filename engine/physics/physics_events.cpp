@@ -19,8 +19,8 @@ bool alive(const Object& o) { return !o.destroyed() && o.active_in_hierarchy(); 
 // Every shape a swept trigger's cast meets, under the same filters as its
 // overlaps: the groups that meet it, and never the body that carries it.
 struct CrossedShapes final : btCollisionWorld::ConvexResultCallback {
-    CrossedShapes(const btCollisionObject& self, unsigned self_id, std::vector<std::uint64_t>& out)
-        : m_self(self), m_self_id(self_id), m_out(out) {
+    CrossedShapes(const btCollisionObject& self, unsigned self_id, std::vector<std::uint64_t>& out) :
+        m_self(self), m_self_id(self_id), m_out(out) {
         m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
         m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
     }
@@ -67,7 +67,8 @@ std::vector<PhysicsWorld::Impl::Heard> PhysicsWorld::Impl::heard(const std::vect
     return out;
 }
 
-void PhysicsWorld::Impl::collect(std::vector<std::uint64_t>& now_overlapping, std::vector<std::uint64_t>& now_touching) const {
+void PhysicsWorld::Impl::collect(std::vector<std::uint64_t>& now_overlapping,
+                                 std::vector<std::uint64_t>& now_touching) const {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -102,8 +103,7 @@ void PhysicsWorld::Impl::send_events(Scene& scene) {
     std::erase_if(exits, [&](std::uint64_t k) { return !both_exist(k); });
     std::set_difference(overlapping.begin(), overlapping.end(), overlaps.begin(), overlaps.end(),
                         std::back_inserter(enters));
-    std::set_difference(touching.begin(), touching.end(), touches.begin(), touches.end(),
-                        std::back_inserter(contacts));
+    std::set_difference(touching.begin(), touching.end(), touches.begin(), touches.end(), std::back_inserter(contacts));
     // Who already heard, and who still should: taken before any handler runs.
     const std::vector<Heard> overlapped = heard(overlaps), overlapping_now = heard(overlapping),
                              touched = heard(touches);
@@ -122,7 +122,7 @@ void PhysicsWorld::Impl::send_events(Scene& scene) {
     std::vector<Sent> sent;
     auto deliver = [&](Event kind, Object& target, Object& other) {
         if (&target == &other || !alive(target) || !alive(other)) return;
-        const std::vector<Heard>& still = kind == Event::TriggerEnter   ? overlapped
+        const std::vector<Heard>& still = kind == Event::TriggerEnter  ? overlapped
                                           : kind == Event::TriggerExit ? overlapping_now
                                                                        : touched;
         if (std::binary_search(still.begin(), still.end(), Heard{&target, &other})) return;
@@ -131,13 +131,20 @@ void PhysicsWorld::Impl::send_events(Scene& scene) {
         if (std::find(sent.begin(), sent.end(), s) != sent.end()) return;
         sent.push_back(s);
         switch (kind) {
-        case Event::TriggerEnter: scene.send_trigger_enter(target, other); break;
-        case Event::TriggerExit: scene.send_trigger_exit(target, other); break;
-        case Event::ContactEnter: scene.send_contact_enter(target, other); break;
+        case Event::TriggerEnter:
+            scene.send_trigger_enter(target, other);
+            break;
+        case Event::TriggerExit:
+            scene.send_trigger_exit(target, other);
+            break;
+        case Event::ContactEnter:
+            scene.send_contact_enter(target, other);
+            break;
         }
     };
     for (std::uint64_t k : exits) for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::TriggerExit, t, o); });
-    for (std::uint64_t k : enters) for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::TriggerEnter, t, o); });
+    for (std::uint64_t k : enters)
+        for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::TriggerEnter, t, o); });
     for (std::uint64_t k : contacts)
         for_each_hearer(k, [&](Object& t, Object& o) { deliver(Event::ContactEnter, t, o); });
 }

@@ -39,8 +39,8 @@ void PhysicsWorld::Impl::refresh() {
             if (first_body(rb->object()) != rb) continue;
             if (!find(rb) && bodies.size() >= k_max_bodies) {
                 if (!told_body_cap)
-                    log.warning("Physics: a scene may hold at most " + std::to_string(k_max_bodies) +
-                                " bodies; \"" + rb->object().path() + "\" and any after it are left out");
+                    log.warning("Physics: a scene may hold at most " + std::to_string(k_max_bodies) + " bodies; \"" +
+                                rb->object().path() + "\" and any after it are left out");
                 told_body_cap = true;
                 continue;
             }

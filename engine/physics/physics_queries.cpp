@@ -36,7 +36,7 @@ bool PhysicsWorld::Impl::contains(const Entry& e, const btVector3& p, btScalar r
 }
 
 bool PhysicsWorld::Impl::accepts(const btBroadphaseProxy* proxy, unsigned mask, bool triggers, const btVector3& origin,
-             btScalar radius) const {
+                                 btScalar radius) const {
     const auto* co = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     const Entry* e = find(static_cast<unsigned>(co->getUserIndex()));
     if (!e || !e->collider) return false;
@@ -48,15 +48,15 @@ bool PhysicsWorld::Impl::accepts(const btBroadphaseProxy* proxy, unsigned mask, 
 
 template <class Base, class Result>
 struct PhysicsWorld::Impl::ClosestHit final : Base {
-    ClosestHit(const Impl& i, unsigned m, bool t, const btVector3& o, btScalar r)
-        : im(i), mask(m), triggers(t), origin(o), radius(r) {}
+    ClosestHit(const Impl& i, unsigned m, bool t, const btVector3& o, btScalar r) :
+        im(i), mask(m), triggers(t), origin(o), radius(r) {}
     const Impl& im;
     unsigned mask;
     bool triggers;
     btVector3 origin;
     btScalar radius;
     const btCollisionObject* object = nullptr;
-    btVector3 point{0, 0, 0};  // sweeps only: a ray's point follows from its fraction
+    btVector3 point{0, 0, 0}; // sweeps only: a ray's point follows from its fraction
     btVector3 normal{0, 0, 0};
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -76,7 +76,7 @@ struct PhysicsWorld::Impl::ClosestHit final : Base {
 };
 
 bool PhysicsWorld::Impl::fill(RaycastHit& hit, const btCollisionObject* co, const btVector3& point, btVector3 normal,
-          const btVector3& dir, float distance) const {
+                              const btVector3& dir, float distance) const {
     const Entry* e = find(static_cast<unsigned>(co->getUserIndex()));
     if (!e) return false;
     if (normal.dot(dir) > 0) normal = -normal;
@@ -97,7 +97,7 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float max_distan
     const btVector3 to = from + unit * max_distance;
 
     Impl::ClosestHit<btCollisionWorld::RayResultCallback, btCollisionWorld::LocalRayResult> cb(*m_impl, layer_mask,
-                                                                                            hit_triggers, from, 0);
+                                                                                               hit_triggers, from, 0);
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_impl->world.rayTest(from, to, cb);
     if (!cb.object) return false;
@@ -105,8 +105,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float max_distan
     return m_impl->fill(hit, cb.object, from + unit * d, cb.normal, unit, d);
 }
 
-bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir, float max_distance,
-                               RaycastHit& hit, unsigned layer_mask, bool hit_triggers) {
+bool PhysicsWorld::sphere_cast(const Vec3& origin, float radius, const Vec3& dir, float max_distance, RaycastHit& hit,
+                               unsigned layer_mask, bool hit_triggers) {
     const float len = glm::length(dir);
     if (!(len > 1e-6f) || !(max_distance > 0.0f) || !(radius > 0.0f) || !std::isfinite(max_distance) ||
         !std::isfinite(len) || !std::isfinite(radius))

@@ -31,8 +31,7 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : m_scene(scene), m_impl(std::make_unique<Impl>(scene.engine().log())) {
+PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(scene), m_impl(std::make_unique<Impl>(scene.engine().log())) {
     set_gravity(m_gravity);
 }
 
@@ -181,10 +180,18 @@ void PhysicsWorld::add_body_force(Rigidbody& rb, const Vec3& f, ForceMode mode) 
     btRigidBody* body = e->rigid();
     body->activate(true);
     switch (mode) {
-    case ForceMode::Force: body->applyCentralForce(to_bt(f)); break;
-    case ForceMode::Acceleration: body->applyCentralForce(to_bt(f) * body->getMass()); break;
-    case ForceMode::Impulse: body->applyCentralImpulse(to_bt(f)); break;
-    case ForceMode::VelocityChange: body->setLinearVelocity(body->getLinearVelocity() + to_bt(f)); break;
+    case ForceMode::Force:
+        body->applyCentralForce(to_bt(f));
+        break;
+    case ForceMode::Acceleration:
+        body->applyCentralForce(to_bt(f) * body->getMass());
+        break;
+    case ForceMode::Impulse:
+        body->applyCentralImpulse(to_bt(f));
+        break;
+    case ForceMode::VelocityChange:
+        body->setLinearVelocity(body->getLinearVelocity() + to_bt(f));
+        break;
     }
 }
 

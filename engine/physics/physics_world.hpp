@@ -64,8 +64,8 @@ public:
     // Closest hit along `dir` within `max_distance`. Layer mask bit N selects
     // objects on layer N. Colliders that contain the origin (or, for the
     // sphere, already overlap it) are not hit.
-    bool raycast(const Vec3& origin, const Vec3& dir, float max_distance, RaycastHit& hit,
-                 unsigned layer_mask = ~0u, bool hit_triggers = false);
+    bool raycast(const Vec3& origin, const Vec3& dir, float max_distance, RaycastHit& hit, unsigned layer_mask = ~0u,
+                 bool hit_triggers = false);
     bool sphere_cast(const Vec3& origin, float radius, const Vec3& dir, float max_distance, RaycastHit& hit,
                      unsigned layer_mask = ~0u, bool hit_triggers = false);
 

@@ -36,7 +36,7 @@ inline Quat to_quat(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}
 inline constexpr float k_max_coordinate = 1e5f;
 inline constexpr float k_max_size = 1e4f;
 
-inline bool within(float v, float limit) { return std::abs(v) <= limit; }  // false for NaN
+inline bool within(float v, float limit) { return std::abs(v) <= limit; } // false for NaN
 inline bool within(const Vec3& v, float limit) {
     return within(v.x, limit) && within(v.y, limit) && within(v.z, limit);
 }
@@ -89,12 +89,12 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     struct Entry {
         unsigned id = 0;
         Kind kind = Kind::Static;
-        Rigidbody* body = nullptr;     // a body's own entry
-        Collider* collider = nullptr;  // null: a body without a shape
-        Rigidbody* carrier = nullptr;  // for a carried collider
+        Rigidbody* body = nullptr;    // a body's own entry
+        Collider* collider = nullptr; // null: a body without a shape
+        Rigidbody* carrier = nullptr; // for a carried collider
         physics_detail::ShapeParams shape_params;
         physics_detail::BodyParams body_params;
-        Vec3 offset{0.0f};  // scaled center, in the object's frame
+        Vec3 offset{0.0f}; // scaled center, in the object's frame
         unsigned long long revision = ~0ull;
         // A swept trigger's pose at the last step, once it has one.
         std::optional<btTransform> swept_from;

@@ -8,10 +8,10 @@ namespace engine {
 class PhysicsWorld;
 
 enum class ForceMode {
-    Force,           // newtons, over this physics step
-    Impulse,         // newton-seconds, at once
-    VelocityChange,  // metres per second, at once, whatever the mass
-    Acceleration,    // metres per second squared, over this step, whatever the mass
+    Force,          // newtons, over this physics step
+    Impulse,        // newton-seconds, at once
+    VelocityChange, // metres per second, at once, whatever the mass
+    Acceleration,   // metres per second squared, over this step, whatever the mass
 };
 
 // Makes its object move under physics. The shape is the first collider on the

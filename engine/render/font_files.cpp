@@ -13,8 +13,9 @@ std::optional<FontFiles> find_fonts(std::string& error) {
             return f;
         }
     }
-    error = "The font DejaVuSans.ttf was not found (looked in /usr/share/fonts/truetype/dejavu and nearby); "
-            "install the Debian package fonts-dejavu-core";
+    error =
+        "The font DejaVuSans.ttf was not found (looked in /usr/share/fonts/truetype/dejavu and nearby); "
+        "install the Debian package fonts-dejavu-core";
     return std::nullopt;
 }
 

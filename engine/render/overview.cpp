@@ -52,8 +52,10 @@ void add_colliders(std::optional<WorldBox>& box, const Object& o, bool descend) 
     for (const Collider* c : o.get_all<Collider>()) {
         if (!c->enabled()) continue;
         Vec3 half(0.5f);
-        if (const auto* b = dynamic_cast<const BoxCollider*>(c)) half = b->size * 0.5f;
-        else if (const auto* s = dynamic_cast<const SphereCollider*>(c)) half = Vec3(s->radius);
+        if (const auto* b = dynamic_cast<const BoxCollider*>(c))
+            half = b->size * 0.5f;
+        else if (const auto* s = dynamic_cast<const SphereCollider*>(c))
+            half = Vec3(s->radius);
         else if (const auto* k = dynamic_cast<const CapsuleCollider*>(c))
             half = Vec3(k->radius, std::max(k->height * 0.5f, k->radius), k->radius);
         grow(box, world, c->center - half, c->center + half);
@@ -159,7 +161,8 @@ public:
         if (TTF_SizeUTF8(font, m.label.c_str(), &w, &h) != 0) return;
         SDL_Rect tag{r.x, r.y - h - 6, w + 8, h + 2};
         const int top = m_frame.world_top;
-        while (tag.y > top && std::any_of(tags.begin(), tags.end(), [&](const SDL_Rect& t) { return overlaps(t, tag); }))
+        while (tag.y > top &&
+               std::any_of(tags.begin(), tags.end(), [&](const SDL_Rect& t) { return overlaps(t, tag); }))
             tag.y -= tag.h + 2;
         tag.y = std::max(tag.y, top);
         tags.push_back(tag);
@@ -272,8 +275,8 @@ bool write_overview(SceneRenderer& renderer, const FontFiles& fonts, const Scene
         return false;
     }
 
-    Surface picture(SDL_CreateRGBSurfaceWithFormat(0, frame.picture_pixels.x, frame.picture_pixels.y, 32,
-                                                   SDL_PIXELFORMAT_RGBA32));
+    Surface picture(
+        SDL_CreateRGBSurfaceWithFormat(0, frame.picture_pixels.x, frame.picture_pixels.y, 32, SDL_PIXELFORMAT_RGBA32));
     if (!picture) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         error = std::string("cannot make a picture of ") + std::to_string(frame.picture_pixels.x) + "x" +
@@ -284,8 +287,8 @@ bool write_overview(SceneRenderer& renderer, const FontFiles& fonts, const Scene
     // A flat sky: a gradient would restart in every tile.
     const Camera* camera = scene.main_camera();
     const Camera plain;
-    const Vec4 sky = glm::mix(camera ? camera->background : plain.background, camera ? camera->horizon : plain.horizon,
-                              0.6f);
+    const Vec4 sky =
+        glm::mix(camera ? camera->background : plain.background, camera ? camera->horizon : plain.horizon, 0.6f);
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) *
                            glm::translate(glm::mat4(1.0f), Vec3(0.0f, 0.0f, k_eye_distance));
     std::vector<Uint8> pixels(static_cast<std::size_t>(tile) * static_cast<std::size_t>(tile) * 4);
@@ -297,14 +300,16 @@ bool write_overview(SceneRenderer& renderer, const FontFiles& fonts, const Scene
             const float ppu = frame.pixels_per_unit;
             const float left = frame.lo.x + static_cast<float>(x0) / ppu;
             const float top = frame.hi.y - static_cast<float>(y0) / ppu;
-            const glm::mat4 proj = glm::ortho(left, left + static_cast<float>(w) / ppu, top - static_cast<float>(h) / ppu,
-                                              top, k_eye_distance - k_slab, k_eye_distance + k_slab);
+            const glm::mat4 proj =
+                glm::ortho(left, left + static_cast<float>(w) / ppu, top - static_cast<float>(h) / ppu, top,
+                           k_eye_distance - k_slab, k_eye_distance + k_slab);
             const Vec3 eye(left, top, -k_eye_distance);
             renderer.draw(scene, {w, h}, SceneView{proj * view, eye, Vec3(0.0f, 0.0f, 1.0f), sky, sky});
             glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
             // GL's rows run bottom to top; the picture's top to bottom.
             for (int row = 0; row < h; ++row) {
-                const Uint8* src = pixels.data() + static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w) * 4;
+                const Uint8* src =
+                    pixels.data() + static_cast<std::size_t>(h - 1 - row) * static_cast<std::size_t>(w) * 4;
                 auto* dst = static_cast<Uint8*>(picture->pixels) +
                             static_cast<std::ptrdiff_t>(frame.world_top + y0 + row) * picture->pitch + x0 * 4;
                 std::copy(src, src + static_cast<std::ptrdiff_t>(w) * 4, dst);

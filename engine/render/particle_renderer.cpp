@@ -54,11 +54,14 @@ bool ParticleRenderer::init(std::string& error) {
     m_buffer = GlBuffer(id);
     glBindBuffer(GL_ARRAY_BUFFER, id);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, corner)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, corner)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
     return true;
 }
@@ -76,7 +79,8 @@ int ParticleRenderer::draw(const Scene& scene, const glm::mat4& view_proj, const
             const float half = 0.5f * e->size_of(p);
             const Vec4 color = e->color_of(p);
             if (half <= 0.0f || color.a <= 0.0f) continue;
-            for (const Vec2& c : k_corners) m_vertices.push_back({p.position + (c.x * right + c.y * up) * half, c, color});
+            for (const Vec2& c : k_corners)
+                m_vertices.push_back({p.position + (c.x * right + c.y * up) * half, c, color});
         }
     }
     if (m_vertices.empty()) return 0;

@@ -52,8 +52,7 @@ MeshData box() {
         std::uint16_t idx[4];
         const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
         for (int i = 0; i < 4; ++i)
-            idx[i] = b.vertex(0.5f * (n + corners[i].x * w + corners[i].y * u), n,
-                              (corners[i] + Vec2(1.0f)) * 0.5f);
+            idx[i] = b.vertex(0.5f * (n + corners[i].x * w + corners[i].y * u), n, (corners[i] + Vec2(1.0f)) * 0.5f);
         b.quad(idx[0], idx[1], idx[2], idx[3], n);
     }
     return b.take();
@@ -64,7 +63,7 @@ MeshData box() {
 struct ProfilePoint {
     float radius;
     float y;
-    Vec2 normal;  // (radial, y)
+    Vec2 normal; // (radial, y)
     float v;
 };
 
@@ -77,8 +76,8 @@ void revolve(Builder& b, const std::vector<ProfilePoint>& profile) {
             const float a = 2.0f * k_pi * static_cast<float>(s) / k_segments;
             const Vec3 dir(std::cos(a), 0.0f, std::sin(a));
             const Vec3 n = glm::normalize(dir * p.normal.x + Vec3(0.0f, p.normal.y, 0.0f));
-            row.push_back(b.vertex(dir * p.radius + Vec3(0.0f, p.y, 0.0f), n,
-                                   Vec2(static_cast<float>(s) / k_segments, p.v)));
+            row.push_back(
+                b.vertex(dir * p.radius + Vec3(0.0f, p.y, 0.0f), n, Vec2(static_cast<float>(s) / k_segments, p.v)));
         }
         if (!prev.empty())
             for (int s = 0; s < k_segments; ++s) {
@@ -106,7 +105,7 @@ void cap(Builder& b, float radius, float y, float facing) {
 void hemisphere(std::vector<ProfilePoint>& out, float centre_y, float from, float to, float v0, float v1) {
     for (int r = 0; r <= k_rings / 2; ++r) {
         const float t = static_cast<float>(r) / (k_rings / 2);
-        const float phi = glm::mix(from, to, t);  // angle from the +y axis
+        const float phi = glm::mix(from, to, t); // angle from the +y axis
         const Vec2 n(std::sin(phi), std::cos(phi));
         out.push_back({0.5f * n.x, centre_y + 0.5f * n.y, n, glm::mix(v0, v1, t)});
     }
@@ -164,12 +163,18 @@ MeshData plane() {
 
 MeshData make_primitive(Primitive kind) {
     switch (kind) {
-    case Primitive::Box: return box();
-    case Primitive::Sphere: return sphere();
-    case Primitive::Capsule: return capsule();
-    case Primitive::Cylinder: return cylinder();
-    case Primitive::Cone: return cone();
-    case Primitive::Plane: return plane();
+    case Primitive::Box:
+        return box();
+    case Primitive::Sphere:
+        return sphere();
+    case Primitive::Capsule:
+        return capsule();
+    case Primitive::Cylinder:
+        return cylinder();
+    case Primitive::Cone:
+        return cone();
+    case Primitive::Plane:
+        return plane();
     }
     return box();
 }

@@ -380,8 +380,10 @@ void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& 
                 item.box_min = glm::min(item.box_min, w);
                 item.box_max = glm::max(item.box_max, w);
             }
-            if (mr->main_texture) item.texture = m_textures.picture(mr->main_texture);
-            else if (!mr->texture.empty()) item.texture = m_textures.file("textures/" + mr->texture, true);
+            if (mr->main_texture)
+                item.texture = m_textures.picture(mr->main_texture);
+            else if (!mr->texture.empty())
+                item.texture = m_textures.file("textures/" + mr->texture, true);
             m_items.push_back(item);
         } else if (const auto* l = dynamic_cast<const Light*>(c.get()); l && !light_found) {
             light_found = true;
@@ -425,11 +427,10 @@ bool SceneRenderer::make_variant(int index, std::string& error) {
     if (!mp.program) return false;
     const GLuint p = mp.program.get();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    mp.u = {at("u_view_proj"), at("u_model"),       at("u_normal_matrix"), at("u_color"),
-            at("u_tiling"),    at("u_lit"),           at("u_mode"),
-            at("u_to_light"),  at("u_light_color"), at("u_ambient"),       at("u_edge"),
-            at("u_eye"),       at("u_fog_color"),   at("u_fog"),           at("u_shadow_matrix"),
-            at("u_shadow_texel"), at("u_shadow_map"), at("u_texture"),     at("u_edge_top")};
+    mp.u = {at("u_view_proj"),    at("u_model"),      at("u_normal_matrix"), at("u_color"),       at("u_tiling"),
+            at("u_lit"),          at("u_mode"),       at("u_to_light"),      at("u_light_color"), at("u_ambient"),
+            at("u_edge"),         at("u_eye"),        at("u_fog_color"),     at("u_fog"),         at("u_shadow_matrix"),
+            at("u_shadow_texel"), at("u_shadow_map"), at("u_texture"),       at("u_edge_top")};
     return true;
 }
 
@@ -441,7 +442,8 @@ void SceneRenderer::use_variant(Material material, bool edge, bool shadowed, boo
         mp->failed = !make_variant(index, error);
         if (mp->failed) m_error = error;
     }
-    if (!mp->program) mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, shadowed, textured))];
+    if (!mp->program)
+        mp = &m_variants[static_cast<std::size_t>(variant_index(Material::Plain, false, shadowed, textured))];
     if (mp->program.get() == m_program_in_use) return;
     m_program_in_use = mp->program.get();
     m_u = mp->u;
@@ -602,7 +604,8 @@ void SceneRenderer::draw_contact_shadows() {
     const Mesh& m = m_meshes[static_cast<int>(Primitive::Plane)];
     glBindVertexArray(m.vao.get());
     for (const Blob& b : blobs) {
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), b.at), Vec3(2.0f * b.radius, 1.0f, 2.0f * b.radius));
+        const glm::mat4 model =
+            glm::scale(glm::translate(glm::mat4(1.0f), b.at), Vec3(2.0f * b.radius, 1.0f, 2.0f * b.radius));
         glUniformMatrix4fv(m_u.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniform4f(m_u.color, 0.0f, 0.0f, 0.0f, b.strength);
         glUniform2f(m_u.tiling, 1.0f, 1.0f);
@@ -633,9 +636,9 @@ void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
     // along -z, so the view flips z (and with it the triangles' winding).
     const glm::mat4 view = glm::scale(glm::mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(camera_world);
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    const glm::mat4 proj = glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect,
-                                            std::max(camera->near_plane, 0.001f),
-                                            std::max(camera->far_plane, camera->near_plane + 0.01f));
+    const glm::mat4 proj =
+        glm::perspective(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)), aspect,
+                         std::max(camera->near_plane, 0.001f), std::max(camera->far_plane, camera->near_plane + 0.01f));
     // The map covers what the camera sees of the plane of play, and a margin.
     const float depth = std::max(std::abs(eye.position().z), 1.0f);
     const float half_height = depth * std::tan(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)) * 0.5f);
@@ -677,8 +680,8 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
 
     std::erase_if(m_items, [&](const Item& i) { return outside_frustum(view_proj, i.box_min, i.box_max); });
     for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);
-    const auto transparent = std::stable_partition(m_items.begin(), m_items.end(),
-                                                   [](const Item& i) { return i.mesh->color.a >= 1.0f; });
+    const auto transparent =
+        std::stable_partition(m_items.begin(), m_items.end(), [](const Item& i) { return i.mesh->color.a >= 1.0f; });
     // Nearest first: on a software renderer a pixel hidden by what is already
     // drawn fails the depth test before its costly surface is shaded.
     std::sort(m_items.begin(), transparent, [](const Item& a, const Item& b) { return a.depth < b.depth; });

@@ -150,8 +150,8 @@ std::string variant_source(UiRenderer::Shape shape, bool raised, bool textured, 
     std::string s(k_ui_fs);
     const std::size_t line_end = s.find('\n') + 1;
     s.insert(line_end, "#define SHAPE " + std::to_string(static_cast<int>(shape)) + "\n#define RAISED " +
-                           (raised ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") + "\n#define OUTLINE " +
-                           (outline ? "1" : "0") + "\n");
+                           (raised ? "1" : "0") + "\n#define TEXTURED " + (textured ? "1" : "0") +
+                           "\n#define OUTLINE " + (outline ? "1" : "0") + "\n");
     return s;
 }
 
@@ -189,8 +189,8 @@ bool UiRenderer::make_variant(int index, std::string& error) {
     if (!v.program) return false;
     const GLuint p = v.program.get();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    v.u = {at("u_xform"), at("u_origin"), at("u_size"),  at("u_screen"), at("u_color"),
-           at("u_radius"), at("u_uv"),    at("u_pixel"), at("u_soft"), at("u_outline")};
+    v.u = {at("u_xform"),  at("u_origin"), at("u_size"),  at("u_screen"), at("u_color"),
+           at("u_radius"), at("u_uv"),     at("u_pixel"), at("u_soft"),   at("u_outline")};
     return true;
 }
 
@@ -288,19 +288,26 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
         bool pressed = false;
         if (button && button->enabled()) {
             switch (pointer.look(frame, *button)) {
-            case UiPointer::Look::Normal: q.color *= button->normal_color; break;
-            case UiPointer::Look::Hover: q.color *= button->hover_color; break;
+            case UiPointer::Look::Normal:
+                q.color *= button->normal_color;
+                break;
+            case UiPointer::Look::Hover:
+                q.color *= button->hover_color;
+                break;
             case UiPointer::Look::Pressed:
                 q.color *= button->pressed_color;
                 pressed = true;
                 break;
-            case UiPointer::Look::Disabled: q.color *= button->disabled_color; break;
+            case UiPointer::Look::Disabled:
+                q.color *= button->disabled_color;
+                break;
             }
         }
         if (const Sprite& sprite = image->override_sprite(); sprite.picture) {
             q.texture = m_textures.picture(sprite.picture);
             q.uv = sprite_uv(sprite);
-        } else if (!image->picture_file.empty()) q.texture = m_textures.file(image->picture_file, false);
+        } else if (!image->picture_file.empty())
+            q.texture = m_textures.file(image->picture_file, false);
         q.shape = shape_named(image->shape);
         q.radius = corner;
         // Every button stands on a soft shadow and sinks onto it while pressed.
@@ -320,7 +327,8 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
         if (button && button->focus_shown) {
             // A plain ring around it and a lift of its colour, readable on any background.
             const float ring = 4.0f * e.pixel_scale / unit;
-            quad(e.to_window, {q.origin - Vec2(2.0f * ring), e.size + Vec2(4.0f * ring), k_focus_ring, 0, q.shape, corner + ring});
+            quad(e.to_window,
+                 {q.origin - Vec2(2.0f * ring), e.size + Vec2(4.0f * ring), k_focus_ring, 0, q.shape, corner + ring});
             q.color = Vec4(glm::mix(Vec3(q.color), Vec3(1.0f), 0.25f), std::max(q.color.a, 0.9f));
         }
         quad(e.to_window, q);
@@ -347,7 +355,8 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
         const float knob = 0.45f * std::min(e.size.x, e.size.y);
         const Vec2 travel = joystick->direction() * (joystick->range * e.pixel_scale / unit);
         const Vec2 centre = e.size * 0.5f + travel;
-        quad(e.to_window, {centre - Vec2(knob * 0.5f), Vec2(knob), Vec4(1.0f, 1.0f, 1.0f, 0.7f), 0, Shape::Circle, 0.0f});
+        quad(e.to_window,
+             {centre - Vec2(knob * 0.5f), Vec2(knob), Vec4(1.0f, 1.0f, 1.0f, 0.7f), 0, Shape::Circle, 0.0f});
     }
 }
 

@@ -44,8 +44,8 @@ private:
     };
 
     void element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer);
-    void text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size,
-              bool bold, const std::string& align, const Vec4& color, float outline = 0.0f);
+    void text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size, bool bold,
+              const std::string& align, const Vec4& color, float outline = 0.0f);
     void quad(const glm::mat3& to_window, const Quad& q);
     void set_clip(const UiFrame& frame, int clip);
     static int variant_index(Shape shape, bool raised, bool textured, bool outline);

@@ -59,15 +59,19 @@ const FieldInfo* TypeInfo::field(std::string_view n) const {
 
 bool OperationInfo::takes(const Json& a) const {
     switch (arg) {
-    case Arg::None: return a.is_null();
+    case Arg::None:
+        return a.is_null();
     // Read as a 32-bit int: anything wider would wrap.
     case Arg::Int:
-        return a.is_number_integer() && (a.is_number_unsigned() ? a.get<std::uint64_t>() <= INT32_MAX
-                                                                : a.get<std::int64_t>() >= INT32_MIN &&
-                                                                      a.get<std::int64_t>() <= INT32_MAX);
-    case Arg::Float: return a.is_number();
-    case Arg::Bool: return a.is_boolean();
-    case Arg::String: return a.is_string();
+        return a.is_number_integer() &&
+               (a.is_number_unsigned() ? a.get<std::uint64_t>() <= INT32_MAX
+                                       : a.get<std::int64_t>() >= INT32_MIN && a.get<std::int64_t>() <= INT32_MAX);
+    case Arg::Float:
+        return a.is_number();
+    case Arg::Bool:
+        return a.is_boolean();
+    case Arg::String:
+        return a.is_string();
     }
     return false;
 }

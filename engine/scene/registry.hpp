@@ -149,7 +149,7 @@ struct FieldCodec<ObjectRef> {
     }
 };
 template <class T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<T*> {
     static constexpr const char* name = "component";
     static std::string read(const Json& j, T*& out, RefSink& refs) {
@@ -183,10 +183,14 @@ struct FieldCodec<std::vector<E>> {
 
 template <class Arg>
 constexpr OperationInfo::Arg arg_kind() {
-    if constexpr (std::is_same_v<Arg, int>) return OperationInfo::Arg::Int;
-    else if constexpr (std::is_same_v<Arg, float>) return OperationInfo::Arg::Float;
-    else if constexpr (std::is_same_v<Arg, bool>) return OperationInfo::Arg::Bool;
-    else return OperationInfo::Arg::String;
+    if constexpr (std::is_same_v<Arg, int>)
+        return OperationInfo::Arg::Int;
+    else if constexpr (std::is_same_v<Arg, float>)
+        return OperationInfo::Arg::Float;
+    else if constexpr (std::is_same_v<Arg, bool>)
+        return OperationInfo::Arg::Bool;
+    else
+        return OperationInfo::Arg::String;
 }
 
 } // namespace detail
@@ -206,10 +210,10 @@ public:
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
         if constexpr (std::is_same_v<M, ObjectRef>) name_on_create(name, member);
-        m_info.fields.push_back({name, detail::FieldCodec<M>::name,
-                                 [member](Component& c, const Json& j, RefSink& refs) {
-                                     return detail::FieldCodec<M>::read(j, static_cast<T&>(c).*member, refs);
-                                 }});
+        m_info.fields.push_back(
+            {name, detail::FieldCodec<M>::name, [member](Component& c, const Json& j, RefSink& refs) {
+                 return detail::FieldCodec<M>::read(j, static_cast<T&>(c).*member, refs);
+             }});
         return *this;
     }
 
@@ -222,8 +226,8 @@ public:
     }
 
     TypeBuilder& op(std::string name, void (T::*fn)()) {
-        m_info.operations.push_back(
-            {std::move(name), OperationInfo::Arg::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
+        m_info.operations.push_back({std::move(name), OperationInfo::Arg::None,
+                                     [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
 
@@ -238,9 +242,8 @@ public:
     template <class Arg>
     TypeBuilder& op(std::string name, void (T::*fn)(Arg)) {
         using Plain = std::decay_t<Arg>;
-        m_info.operations.push_back({std::move(name), detail::arg_kind<Plain>(), [fn](Component& c, const Json& j) {
-                                         (static_cast<T&>(c).*fn)(j.get<Plain>());
-                                     }});
+        m_info.operations.push_back({std::move(name), detail::arg_kind<Plain>(),
+                                     [fn](Component& c, const Json& j) { (static_cast<T&>(c).*fn)(j.get<Plain>()); }});
         return *this;
     }
 

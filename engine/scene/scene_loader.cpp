@@ -14,11 +14,11 @@ namespace {
 
 constexpr int k_max_prefab_depth = 12;
 
-const std::set<std::string, std::less<>> k_object_keys = {"name",       "tag",      "layer",  "active", "position",
-                                                           "rotation",   "scale",    "prefab", "set",    "components",
-                                                           "children",   "grid"};
+const std::set<std::string, std::less<>> k_object_keys = {"name",     "tag",        "layer",    "active",
+                                                          "position", "rotation",   "scale",    "prefab",
+                                                          "set",      "components", "children", "grid"};
 const std::set<std::string, std::less<>> k_plain_keys = {"name",     "tag",      "layer", "active",
-                                                          "position", "rotation", "scale"};
+                                                         "position", "rotation", "scale"};
 const std::set<std::string, std::less<>> k_grid_keys = {"cell", "origin", "rows", "legend", "stretch"};
 
 struct LoadError {
@@ -90,8 +90,8 @@ private:
 // checked once per load, however many objects use it.
 class TemplateReader {
 public:
-    TemplateReader(const Registry& registry, std::filesystem::path prefab_dir)
-        : m_registry(registry), m_prefab_dir(std::move(prefab_dir)) {}
+    TemplateReader(const Registry& registry, std::filesystem::path prefab_dir) :
+        m_registry(registry), m_prefab_dir(std::move(prefab_dir)) {}
 
     std::vector<std::shared_ptr<const ObjectTemplate>> read_scene(const Json& objects, const std::string& file) {
         if (!objects.is_array()) throw LoadError{file + ": \"objects\" must be a list"};
@@ -474,7 +474,8 @@ private:
         if (!absolute && base) return path.empty() ? base : base->find_child(path);
         if (m_copy_root) {
             if (path == m_copy_origin) return m_copy_root;
-            if (path.starts_with(m_copy_origin + "/")) return m_copy_root->find_child(path.substr(m_copy_origin.size() + 1));
+            if (path.starts_with(m_copy_origin + "/"))
+                return m_copy_root->find_child(path.substr(m_copy_origin.size() + 1));
         }
         return m_scene.find(path);
     }

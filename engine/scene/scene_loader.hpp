@@ -39,7 +39,7 @@ struct ObjectTemplate {
     std::optional<int> layer;
     std::optional<bool> active;
     std::optional<Vec3> position;
-    std::optional<Vec3> rotation;  // Euler degrees
+    std::optional<Vec3> rotation; // Euler degrees
     std::optional<Vec3> scale;
     std::vector<ComponentTemplate> components;
     std::vector<std::shared_ptr<const ObjectTemplate>> children;
@@ -64,7 +64,8 @@ struct ObjectSource {
 std::unique_ptr<Scene> build_scene(Engine& engine, const std::string& name,
                                    const std::vector<Engine::SystemInstaller>& installers, std::string& error);
 
-std::unique_ptr<Scene> build_scene_from_document(Engine& engine, const std::string& name, const nlohmann::json& document,
+std::unique_ptr<Scene> build_scene_from_document(Engine& engine, const std::string& name,
+                                                 const nlohmann::json& document,
                                                  const std::vector<Engine::SystemInstaller>& installers,
                                                  std::string& error);
 

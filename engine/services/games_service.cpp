@@ -4,9 +4,12 @@ namespace engine {
 
 const char* to_string(SignInStatus status) {
     switch (status) {
-    case SignInStatus::Success: return "success";
-    case SignInStatus::InternalError: return "internal error";
-    case SignInStatus::Cancelled: return "cancelled";
+    case SignInStatus::Success:
+        return "success";
+    case SignInStatus::InternalError:
+        return "internal error";
+    case SignInStatus::Cancelled:
+        return "cancelled";
     }
     return "unknown";
 }

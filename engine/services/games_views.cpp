@@ -21,7 +21,7 @@ namespace {
 constexpr int k_screen_sort_order = 1000;
 constexpr Vec2 k_panel_size{820.0f, 580.0f};
 constexpr float k_row_width = 740.0f;
-constexpr float k_first_row = -80.0f;  // below the title bar
+constexpr float k_first_row = -80.0f; // below the title bar
 const Vec4 k_ink{0.15f, 0.17f, 0.22f, 1.0f};
 const Vec4 k_faint_ink{0.4f, 0.43f, 0.5f, 1.0f};
 
@@ -110,8 +110,10 @@ Object& GamesViewSystem::build(GamesView view) {
     Object& panel = element(m_scene, "Panel", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, k_panel_size});
     fill(panel, {0.96f, 0.96f, 0.98f, 1.0f}, "rounded");
     panel.add<Window>().title = view == GamesView::Achievements ? "Achievements" : "Leaderboard";
-    if (view == GamesView::Achievements) list_achievements(panel);
-    else list_leaderboards(panel);
+    if (view == GamesView::Achievements)
+        list_achievements(panel);
+    else
+        list_leaderboards(panel);
 
     Object& close = element(m_scene, "Close", panel, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 24.0f}, {240.0f, 64.0f}});
     fill(close, {0.96f, 0.62f, 0.18f, 1.0f}, "rounded");
@@ -138,11 +140,12 @@ void GamesViewSystem::list_achievements(Object& panel) {
         label(m_scene, "Percent", row, {{1.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {160.0f, 44.0f}},
               percent_text(percent), 30.0f, "right", k_ink)
             .bold = true;
-        Object& bar = element(m_scene, "Bar", row, {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 12.0f}, {k_row_width, bar_height}});
+        Object& bar =
+            element(m_scene, "Bar", row, {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 12.0f}, {k_row_width, bar_height}});
         fill(bar, {0.82f, 0.84f, 0.88f, 1.0f}, "rounded");
         const float done = static_cast<float>(std::clamp(percent, 0.0, 100.0) / 100.0);
-        Object& progress =
-            element(m_scene, "Progress", bar, {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {k_row_width * done, bar_height}});
+        Object& progress = element(m_scene, "Progress", bar,
+                                   {{0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {k_row_width * done, bar_height}});
         fill(progress, {0.3f, 0.72f, 0.35f, 1.0f}, "rounded");
         y -= row_height;
     }
@@ -164,8 +167,8 @@ void GamesViewSystem::list_leaderboards(Object& panel) {
         const auto scores = m_service.best_scores(entry.id, k_scores_shown);
         if (scores.empty()) {
             label(m_scene, section + " empty", panel,
-                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {k_row_width, row_height}}, "No scores yet", 26.0f,
-                  "center", k_faint_ink);
+                  {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, y}, {k_row_width, row_height}}, "No scores yet", 26.0f, "center",
+                  k_faint_ink);
             y -= row_height;
         }
         for (std::size_t i = 0; i < scores.size(); ++i) {

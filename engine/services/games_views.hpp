@@ -45,8 +45,8 @@ public:
     // Scores listed per leaderboard.
     static constexpr int k_scores_shown = 8;
 
-    GamesViewSystem(Scene& scene, LocalGamesService& service, const GamesCatalog& catalog)
-        : m_scene(scene), m_service(service), m_catalog(catalog) {}
+    GamesViewSystem(Scene& scene, LocalGamesService& service, const GamesCatalog& catalog) :
+        m_scene(scene), m_service(service), m_catalog(catalog) {}
 
     // After the frame's updates, so a screen opened by a control shows in the
     // same frame, and before late update, so the back key that closes the

@@ -39,8 +39,8 @@ std::string local_date(std::chrono::system_clock::time_point when) {
 
 } // namespace
 
-LocalGamesService::LocalGamesService(Log& log, std::filesystem::path data_dir, Clock clock)
-    : m_log(log), m_file(std::move(data_dir) / k_file_name), m_clock(std::move(clock)) {}
+LocalGamesService::LocalGamesService(Log& log, std::filesystem::path data_dir, Clock clock) :
+    m_log(log), m_file(std::move(data_dir) / k_file_name), m_clock(std::move(clock)) {}
 
 LocalGamesService::~LocalGamesService() {
     if (m_writer.joinable()) {
@@ -62,14 +62,14 @@ LocalGamesService::~LocalGamesService() {
     m_db.close();
 }
 
-
 bool LocalGamesService::attempt(std::string& why, bool& damaged) {
     int rc = SQLITE_OK;
     sqlite::Connection db(m_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
     std::string verdict;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db.get(), k_busy_timeout_ms);
-        if ((rc = db.run("PRAGMA journal_mode=WAL")) == SQLITE_OK && (rc = db.run("PRAGMA synchronous=NORMAL")) == SQLITE_OK)
+        if ((rc = db.run("PRAGMA journal_mode=WAL")) == SQLITE_OK &&
+            (rc = db.run("PRAGMA synchronous=NORMAL")) == SQLITE_OK)
             rc = sqlite::check_integrity(db, verdict);
     }
     if (rc == SQLITE_OK && verdict != "ok") {
@@ -250,13 +250,13 @@ void LocalGamesService::report_progress(const std::string& achievement, double p
         m_progress[achievement] = percent;
     write(std::move(done), [achievement, percent, date = local_date(m_clock())](const sqlite::Connection& db) {
         return sqlite::Statement(db,
-                         "INSERT INTO achievements(id, percent, reached) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(id) DO UPDATE SET percent = excluded.percent, reached = excluded.reached "
-                         "WHERE excluded.percent > achievements.percent")
-            .bind(1, achievement)
-            .bind(2, percent)
-            .bind(3, date)
-            .run() == SQLITE_DONE;
+                                 "INSERT INTO achievements(id, percent, reached) VALUES(?1, ?2, ?3) "
+                                 "ON CONFLICT(id) DO UPDATE SET percent = excluded.percent, reached = excluded.reached "
+                                 "WHERE excluded.percent > achievements.percent")
+                   .bind(1, achievement)
+                   .bind(2, percent)
+                   .bind(3, date)
+                   .run() == SQLITE_DONE;
     });
 }
 
@@ -270,16 +270,17 @@ void LocalGamesService::report_score(std::int64_t score, const std::string& lead
     if (board.size() > static_cast<std::size_t>(k_kept_scores)) board.resize(k_kept_scores);
     write(std::move(done), [score, leaderboard, date](const sqlite::Connection& db) {
         return sqlite::Statement(db, "INSERT INTO scores(leaderboard, score, reported) VALUES(?1, ?2, ?3)")
-                   .bind(1, leaderboard)
-                   .bind(2, score)
-                   .bind(3, date)
-                   .run() == SQLITE_DONE &&
-               sqlite::Statement(db,
-                         "DELETE FROM scores WHERE leaderboard = ?1 AND rowid NOT IN "
-                         "(SELECT rowid FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2)")
-                   .bind(1, leaderboard)
-                   .bind(2, std::int64_t{k_kept_scores})
-                   .run() == SQLITE_DONE;
+                       .bind(1, leaderboard)
+                       .bind(2, score)
+                       .bind(3, date)
+                       .run() == SQLITE_DONE &&
+               sqlite::Statement(
+                   db,
+                   "DELETE FROM scores WHERE leaderboard = ?1 AND rowid NOT IN "
+                   "(SELECT rowid FROM scores WHERE leaderboard = ?1 ORDER BY score DESC, rowid LIMIT ?2)")
+                       .bind(1, leaderboard)
+                       .bind(2, std::int64_t{k_kept_scores})
+                       .run() == SQLITE_DONE;
     });
 }
 

@@ -29,7 +29,7 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     struct Score {
         std::int64_t score;
-        std::string date;  // local time, "YYYY-MM-DD HH:MM"
+        std::string date; // local time, "YYYY-MM-DD HH:MM"
     };
 
     // Best scores kept per leaderboard; lower ones make way.
@@ -89,20 +89,20 @@ private:
     Log& m_log;
     std::filesystem::path m_file;
     Clock m_clock;
-    sqlite::Connection m_db;  // the writer's alone while it runs
+    sqlite::Connection m_db; // the writer's alone while it runs
     GamesView m_view = GamesView::None;
     std::map<std::string, double> m_progress;
     std::map<std::string, std::vector<Score>> m_scores;
     bool m_write_failed = false;
-    bool m_retrying = false;  // main thread: the wait for the file has been logged
-    bool m_active = false;    // the file is open and reports are taken
+    bool m_retrying = false; // main thread: the wait for the file has been logged
+    bool m_active = false;   // the file is open and reports are taken
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Write> m_to_write;
     std::vector<Write> m_written;
-    std::string m_retry_error;  // why the write at the head of m_to_write waits for another try
-    int m_dropped = 0;          // kept reports dropped for the bound since the last frame
+    std::string m_retry_error; // why the write at the head of m_to_write waits for another try
+    int m_dropped = 0;         // kept reports dropped for the bound since the last frame
     bool m_stopping = false;
     std::thread m_writer;
 #ifdef __EMSCRIPTEN__

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-PlatformServices::PlatformServices(Log& log)
-    : m_log(log),
-      m_audio(std::make_unique<SilentAudio>()),
-      m_url_opener(std::make_unique<LoggedUrlOpener>(log)),
-      m_http(std::make_unique<ScriptedHttp>(log)),
-      m_games(std::make_unique<ScriptedGamesService>()) {}
+PlatformServices::PlatformServices(Log& log) :
+    m_log(log),
+    m_audio(std::make_unique<SilentAudio>()),
+    m_url_opener(std::make_unique<LoggedUrlOpener>(log)),
+    m_http(std::make_unique<ScriptedHttp>(log)),
+    m_games(std::make_unique<ScriptedGamesService>()) {}
 
 void PlatformServices::start_audio() {
     std::string error;

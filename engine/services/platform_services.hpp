@@ -33,11 +33,17 @@ public:
         return installed;
     }
     template <class T>
-    T& use_url_opener(std::unique_ptr<T> opener) { return install(m_url_opener, std::move(opener)); }
+    T& use_url_opener(std::unique_ptr<T> opener) {
+        return install(m_url_opener, std::move(opener));
+    }
     template <class T>
-    T& use_http(std::unique_ptr<T> http) { return install(m_http, std::move(http)); }
+    T& use_http(std::unique_ptr<T> http) {
+        return install(m_http, std::move(http));
+    }
     template <class T>
-    T& use_games(std::unique_ptr<T> games) { return install(m_games, std::move(games)); }
+    T& use_games(std::unique_ptr<T> games) {
+        return install(m_games, std::move(games));
+    }
 
     // The address of the maker's web site when the command line names one;
     // empty for the game's own.

@@ -54,7 +54,8 @@ public:
     void choice(const char* field, std::string& out, const std::array<std::string_view, N>& allowed) {
         const json* v = find(field);
         if (!v) return;
-        if (!v->is_string() || std::find(allowed.begin(), allowed.end(), v->get_ref<const std::string&>()) == allowed.end()) {
+        if (!v->is_string() ||
+            std::find(allowed.begin(), allowed.end(), v->get_ref<const std::string&>()) == allowed.end()) {
             std::string names;
             for (std::string_view a : allowed) names += (names.empty() ? "\"" : ", \"") + std::string(a) + "\"";
             return reject(field, "one of " + names);
@@ -66,7 +67,8 @@ public:
         const json* v = find(field);
         if (!v) return;
         const auto side = [](const json& s, int low) {
-            return s.is_number_integer() && s.get<long long>() >= low && s.get<long long>() <= Settings::k_max_window_side;
+            return s.is_number_integer() && s.get<long long>() >= low &&
+                   s.get<long long>() <= Settings::k_max_window_side;
         };
         if (!v->is_array() || v->size() != 2 || !side((*v)[0], Settings::k_min_window_width) ||
             !side((*v)[1], Settings::k_min_window_height))
@@ -191,8 +193,7 @@ Settings Settings::clamped() const {
     s.music_volume = std::clamp(std::isfinite(music_volume) ? music_volume : 0.0f, 0.0f, 1.0f);
     s.sound_volume = std::clamp(std::isfinite(sound_volume) ? sound_volume : 0.0f, 0.0f, 1.0f);
     s.touch_size = std::clamp(std::isfinite(touch_size) ? touch_size : 1.0f, k_min_touch_size, k_max_touch_size);
-    s.touch_opacity =
-        std::clamp(std::isfinite(touch_opacity) ? touch_opacity : 1.0f, k_min_touch_opacity, 1.0f);
+    s.touch_opacity = std::clamp(std::isfinite(touch_opacity) ? touch_opacity : 1.0f, k_min_touch_opacity, 1.0f);
     s.window_width = std::clamp(window_width, k_min_window_width, k_max_window_side);
     s.window_height = std::clamp(window_height, k_min_window_height, k_max_window_side);
     if (std::find(k_frame_caps.begin(), k_frame_caps.end(), frame_cap) == k_frame_caps.end())
@@ -256,7 +257,8 @@ Settings load_settings_file(const fs::path& file, Log& log) {
     int bad = 0;
     const auto size = fs::file_size(file, ec);
     if (ec) {
-        log.warning("Settings file " + file.string() + " could not be read (" + ec.message() + "); the defaults are used");
+        log.warning("Settings file " + file.string() + " could not be read (" + ec.message() +
+                    "); the defaults are used");
         return settings;
     }
     if (size > k_max_settings_file_size) {

@@ -40,11 +40,8 @@ struct Toggle {
 };
 
 const Toggle k_toggles[] = {
-    {"fullscreen", &Settings::fullscreen},
-    {"vsync", &Settings::vsync},
-    {"frame_counter", &Settings::frame_counter},
-    {"key_hints", &Settings::key_hints},
-    {"shadows", &Settings::shadows},
+    {"fullscreen", &Settings::fullscreen}, {"vsync", &Settings::vsync},     {"frame_counter", &Settings::frame_counter},
+    {"key_hints", &Settings::key_hints},   {"shadows", &Settings::shadows},
 };
 
 // The one setting chosen from a list: stepped either way, and used, onward round the list.
@@ -195,9 +192,12 @@ void SettingsScreen::update() {
 }
 
 void SettingsScreen::m_use(const Object& row) {
-    if (toggle_named(row.name()) || row.name() == k_frame_cap_row) toggle(row.name());
-    else if (action_named(row.name())) rebind(row.name());
-    else if (row.name() == "back") close();
+    if (toggle_named(row.name()) || row.name() == k_frame_cap_row)
+        toggle(row.name());
+    else if (action_named(row.name()))
+        rebind(row.name());
+    else if (row.name() == "back")
+        close();
 }
 
 void SettingsScreen::m_listen() {
@@ -214,8 +214,10 @@ void SettingsScreen::m_listen() {
     input.take_key_down(press.name);
     for (const char* b : {"Left", "Right", "Up", "Down", "Jump"}) input.take_button_down(b);
     Settings s = engine().settings();
-    if (press.device == InputDevice::gamepad) s.bindings.bind_pad_button(*m_waiting, press.name);
-    else s.bindings.bind_key(*m_waiting, press.name);
+    if (press.device == InputDevice::gamepad)
+        s.bindings.bind_pad_button(*m_waiting, press.name);
+    else
+        s.bindings.bind_key(*m_waiting, press.name);
     m_waiting.reset();
     engine().change_settings(s);
     m_show_values();
@@ -243,8 +245,9 @@ void SettingsScreen::m_show_values() {
             text->text = s.*(t->value) ? "ON" : "OFF";
         } else if (const auto action = action_named(r->name())) {
             const std::size_t i = static_cast<std::size_t>(*action);
-            text->text = m_waiting == action ? "press a key or button (Esc: cancel)"
-                                             : joined(s.bindings.keys[i]) + "   pad: " + joined(s.bindings.pad_buttons[i]);
+            text->text = m_waiting == action
+                             ? "press a key or button (Esc: cancel)"
+                             : joined(s.bindings.keys[i]) + "   pad: " + joined(s.bindings.pad_buttons[i]);
         }
     }
 }

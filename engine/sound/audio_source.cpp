@@ -43,9 +43,7 @@ void AudioSource::stop() {
     m_channel = -1;
 }
 
-bool AudioSource::is_playing() const {
-    return m_channel >= 0 && engine().services().audio().playing(m_channel);
-}
+bool AudioSource::is_playing() const { return m_channel >= 0 && engine().services().audio().playing(m_channel); }
 
 void AudioSource::on_built() {
     if (play_on_awake && object().active_in_hierarchy()) play();

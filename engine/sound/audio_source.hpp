@@ -12,7 +12,7 @@ class AudioSource final : public Component {
 public:
     static void describe(TypeBuilder<AudioSource>& type);
 
-    std::string clip;  // file name under assets/sounds/
+    std::string clip; // file name under assets/sounds/
     float volume = 1.0f;
     bool loop = false;
     bool play_on_awake = false;

@@ -12,7 +12,7 @@ class Music final : public Component {
 public:
     static void describe(TypeBuilder<Music>& type);
 
-    std::string clip;  // file name under assets/sounds/
+    std::string clip; // file name under assets/sounds/
 
     void on_built() override;
     void on_activation_changed(bool active) override;

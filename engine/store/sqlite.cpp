@@ -56,8 +56,8 @@ Statement::Statement(const Connection& db, const char* sql, bool persistent) {
     m_prepared = sqlite3_prepare_v3(db.get(), sql, -1, persistent ? SQLITE_PREPARE_PERSISTENT : 0, &m_stmt, nullptr);
 }
 
-Statement::Statement(Statement&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_prepared(other.m_prepared) {}
+Statement::Statement(Statement&& other) noexcept :
+    m_stmt(std::exchange(other.m_stmt, nullptr)), m_prepared(other.m_prepared) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
@@ -71,7 +71,8 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 Statement::~Statement() { sqlite3_finalize(m_stmt); }
 
 Statement& Statement::bind(int index, std::string_view text, bool kept) {
-    sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()), kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
+    sqlite3_bind_text(m_stmt, index, text.data(), static_cast<int>(text.size()),
+                      kept ? SQLITE_STATIC : SQLITE_TRANSIENT);
     return *this;
 }
 
@@ -130,12 +131,12 @@ bool means_damage(int rc) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_FORMAT:
-    case SQLITE_ERROR:  // e.g. a table of the same name with other columns
+    case SQLITE_ERROR: // e.g. a table of the same name with other columns
     case SQLITE_MISMATCH:
     case SQLITE_CONSTRAINT:
     case SQLITE_SCHEMA:
         return true;
-    default:  // CANTOPEN, READONLY, PERM, BUSY, LOCKED, FULL, IOERR, NOMEM, ...
+    default: // CANTOPEN, READONLY, PERM, BUSY, LOCKED, FULL, IOERR, NOMEM, ...
         return false;
     }
 }

@@ -50,7 +50,7 @@ constexpr const char* k_sql_schema =
     "CREATE TABLE IF NOT EXISTS progress("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"
-    " value"          // no declared type: INTEGER, REAL or TEXT kept exactly as stored
+    " value" // no declared type: INTEGER, REAL or TEXT kept exactly as stored
     ") WITHOUT ROWID";
 constexpr const char* k_sql_load = "SELECT key, type, value FROM progress";
 constexpr const char* k_sql_begin = "BEGIN IMMEDIATE";
@@ -119,8 +119,9 @@ std::string describe(const sqlite::Connection& db, int rc) {
     return cause == reason ? cause : cause + " (" + reason + ")";
 }
 
-constexpr const char* k_fix_rights = "; nothing was moved or changed: give this user read and write access to it, "
-                                     "then start the game again";
+constexpr const char* k_fix_rights =
+    "; nothing was moved or changed: give this user read and write access to it, "
+    "then start the game again";
 
 // What the player can do about a failure that leaves the file where it is.
 std::string what_to_do(int rc) {
@@ -152,9 +153,9 @@ int lock_store_file(const fs::path& file, const fs::path& dir, std::string& why)
         why = err == EISDIR ? "the saved progress store " + quoted(file) +
                                   " is a folder, not a file; nothing was moved or changed: move that folder out of "
                                   "the way, then start the game again"
-              : words       ? "cannot create the saved progress store " + quoted(file) + ": " + words
-                            : "cannot open the saved progress store " + quoted(file) + ": " + std::strerror(err) +
-                            k_fix_rights;
+              : words
+                  ? "cannot create the saved progress store " + quoted(file) + ": " + words
+                  : "cannot open the saved progress store " + quoted(file) + ": " + std::strerror(err) + k_fix_rights;
         return -1;
     }
 #ifdef __EMSCRIPTEN__
@@ -206,8 +207,9 @@ struct StoreOpener {
             std::string mode;
             if ((rc = db.run("PRAGMA journal_mode=WAL", &mode)) != SQLITE_OK) return fail(rc, "cannot read");
             const bool wal = mode == "wal";
-            if (!wal) log.warning("store: " + quoted(path) + " cannot use write-ahead logging (journal mode \"" + mode +
-                                  "\"); every flush is synced to disk instead");
+            if (!wal)
+                log.warning("store: " + quoted(path) + " cannot use write-ahead logging (journal mode \"" + mode +
+                            "\"); every flush is synced to disk instead");
             // WAL + NORMAL: a commit survives the process being killed; sync_full()
             // checkpoints with fsync for power loss. Without WAL, sync every commit.
             if ((rc = db.run(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) != SQLITE_OK ||
@@ -235,11 +237,8 @@ struct StoreOpener {
 
         if ((rc = load(*store)) != SQLITE_OK) return give_up(rc, "cannot read the keys");
         const std::pair<sqlite::Statement*, const char*> statements[] = {
-            {&store->m_begin, k_sql_begin},
-            {&store->m_commit, k_sql_commit},
-            {&store->m_rollback, k_sql_rollback},
-            {&store->m_upsert, k_sql_upsert},
-            {&store->m_delete, k_sql_delete},
+            {&store->m_begin, k_sql_begin},   {&store->m_commit, k_sql_commit}, {&store->m_rollback, k_sql_rollback},
+            {&store->m_upsert, k_sql_upsert}, {&store->m_delete, k_sql_delete},
         };
         for (auto [slot, sql] : statements) {
             *slot = sqlite::Statement(store->m_db, sql, true);
@@ -291,7 +290,8 @@ struct StoreOpener {
     }
 };
 
-Store::Store(Log& log, sqlite::Connection db, fs::path file) : m_log(log), m_db(std::move(db)), m_file(std::move(file)) {}
+Store::Store(Log& log, sqlite::Connection db, fs::path file) :
+    m_log(log), m_db(std::move(db)), m_file(std::move(file)) {}
 
 std::unique_ptr<Store> Store::open(const fs::path& dir_in, Log& log, std::string* error) {
     auto refuse = [&](std::string reason) -> std::unique_ptr<Store> {
@@ -562,8 +562,8 @@ void Store::checkpoint() {
         return;
     }
     if (frames > 0 && done < frames) {
-        m_log.warning("store: synced only " + std::to_string(done) + " of " + std::to_string(frames) +
-                      " pages of " + quoted(m_file));
+        m_log.warning("store: synced only " + std::to_string(done) + " of " + std::to_string(frames) + " pages of " +
+                      quoted(m_file));
         return;
     }
     // The first write after a complete checkpoint starts the log over and
@@ -579,8 +579,7 @@ void Store::checkpoint() {
         restart = m_db.run(rewrite.c_str());
     }
     if (restart != SQLITE_OK) {
-        m_log.warning("store: could not start the log of " + quoted(m_file) + " over: " +
-                      m_db.reason(restart));
+        m_log.warning("store: could not start the log of " + quoted(m_file) + " over: " + m_db.reason(restart));
         return;
     }
     m_wal_frames = 0;

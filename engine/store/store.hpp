@@ -123,10 +123,10 @@ private:
     sqlite::Statement m_rollback;
     sqlite::Statement m_upsert;
     sqlite::Statement m_delete;
-    int m_failed_flushes = 0; // consecutive failed flushes (the error is logged once per streak)
+    int m_failed_flushes = 0;   // consecutive failed flushes (the error is logged once per streak)
     std::string m_save_problem; // the last failed flush's cause in words; empty after a good one
-    int m_wal_frames = 0;     // pages that flushes have added to the log since it last started over
-    int m_lock_fd = -1;       // holds the store file's lock until the store closes
+    int m_wal_frames = 0;       // pages that flushes have added to the log since it last started over
+    int m_lock_fd = -1;         // holds the store file's lock until the store closes
 };
 
 // Default folder: $XDG_DATA_HOME/bearblade, else $HOME/.local/share/bearblade

@@ -104,7 +104,8 @@ std::string Button::read_bindings(std::vector<ButtonBinding>& out, const Json& j
         const TypeInfo* type = registry.find(h["script"].get<std::string>());
         if (!type) return at + "unknown script \"" + h["script"].get<std::string>() + "\"";
         const OperationInfo* op = type->operation(h["op"].get<std::string>());
-        if (!op) return at + h["script"].get<std::string>() + " has no operation \"" + h["op"].get<std::string>() + "\"";
+        if (!op)
+            return at + h["script"].get<std::string>() + " has no operation \"" + h["op"].get<std::string>() + "\"";
         const Json arg = h.value("arg", Json());
         if (!op->takes(arg)) return at + "argument " + arg.dump() + " does not fit " + type->name + "." + op->name;
         ButtonBinding& b = out[i];

@@ -17,11 +17,25 @@ namespace {
 
 // Names a sign prints shorter than SDL's.
 const std::map<std::string, std::string, std::less<>> k_short_names = {
-    {"Left", "←"},         {"Right", "→"},       {"Up", "↑"},           {"Down", "↓"},
-    {"dpleft", "←"},       {"dpright", "→"},     {"dpup", "↑"},         {"dpdown", "↓"},
-    {"Escape", "Esc"},     {"a", "A"},           {"b", "B"},            {"x", "X"},
-    {"y", "Y"},            {"start", "Start"},   {"back", "Back"},      {"leftshoulder", "LB"},
-    {"rightshoulder", "RB"}, {"leftstick", "L3"}, {"rightstick", "R3"},
+    {"Left", "←"},
+    {"Right", "→"},
+    {"Up", "↑"},
+    {"Down", "↓"},
+    {"dpleft", "←"},
+    {"dpright", "→"},
+    {"dpup", "↑"},
+    {"dpdown", "↓"},
+    {"Escape", "Esc"},
+    {"a", "A"},
+    {"b", "B"},
+    {"x", "X"},
+    {"y", "Y"},
+    {"start", "Start"},
+    {"back", "Back"},
+    {"leftshoulder", "LB"},
+    {"rightshoulder", "RB"},
+    {"leftstick", "L3"},
+    {"rightstick", "R3"},
 };
 
 } // namespace

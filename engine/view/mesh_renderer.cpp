@@ -43,7 +43,7 @@ std::optional<Primitive> primitive_from_name(std::string_view name) {
 
 std::optional<Material> material_from_name(std::string_view name) {
     static constexpr std::string_view k_names[k_material_count] = {"plain", "earth", "stone", "sand", "snow",
-                                                                  "wood",  "metal", "lava",  "rock"};
+                                                                   "wood",  "metal", "lava",  "rock"};
     for (int k = 0; k < k_material_count; ++k)
         if (k_names[k] == name) return static_cast<Material>(k);
     return std::nullopt;

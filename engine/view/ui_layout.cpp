@@ -139,7 +139,8 @@ private:
             const float top = view.y + std::clamp(s.vertical_position, 0.0f, 1.0f) * overflow.y;
             content.min.y = top - content.size.y;
         }
-        if (s.horizontal && overflow.x > 0.0f) content.min.x = -std::clamp(s.horizontal_position, 0.0f, 1.0f) * overflow.x;
+        if (s.horizontal && overflow.x > 0.0f)
+            content.min.x = -std::clamp(s.horizontal_position, 0.0f, 1.0f) * overflow.x;
         return overflow;
     }
 

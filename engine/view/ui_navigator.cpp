@@ -66,14 +66,18 @@ void UiNavigator::m_play_controls(const UiFrame& frame) {
         if (!b || b->action.empty() || !b->clickable()) continue;
         const unsigned long long serial = e.object->serial();
         if (m_held.contains(serial)) {
-            if (input.button_held(b->action)) held.insert(serial);
-            else b->release();
+            if (input.button_held(b->action))
+                held.insert(serial);
+            else
+                b->release();
         } else if (input.button_down(b->action)) {
             // A key has no "inside" to lift off from: the click comes with the press.
             b->press();
             b->click();
-            if (input.button_held(b->action)) held.insert(serial);
-            else b->release();
+            if (input.button_held(b->action))
+                held.insert(serial);
+            else
+                b->release();
         }
     }
     m_held = std::move(held);

@@ -14,9 +14,7 @@ namespace engine {
 
 namespace {
 
-bool shown(const UiFrame& frame, const Component* c) {
-    return c && c->active_and_enabled() && frame.find(c->object());
-}
+bool shown(const UiFrame& frame, const Component* c) { return c && c->active_and_enabled() && frame.find(c->object()); }
 
 bool blocks(const Object& o) {
     const Image* image = o.get<Image>();
@@ -118,8 +116,10 @@ void UiPointer::up(const UiFrame& frame, PointerId id, Vec2 point) {
 
 void UiPointer::wheel(const UiFrame& frame, Vec2 point, float notches) {
     Press p = target(frame, point);
-    for (Object* o = p.button ? &p.button->object() : p.joystick ? &p.joystick->object() : nullptr; o && !p.scroll;
-         o = o->parent())
+    for (Object* o = p.button     ? &p.button->object()
+                     : p.joystick ? &p.joystick->object()
+                                  : nullptr;
+         o && !p.scroll; o = o->parent())
         if (ScrollView* s = o->get<ScrollView>(); s && s->active_and_enabled() && frame.find(*o)) p.scroll = s;
     if (!p.scroll) return;
     const UiElement* e = frame.find(p.scroll->object());
@@ -148,8 +148,7 @@ void UiPointer::update_scroll(const UiFrame& frame, Press& p, Vec2 point) {
     if (p.scroll->vertical && e->overflow.y > 0.0f)
         p.scroll->vertical_position = std::clamp(p.scroll->vertical_position + delta.y / e->overflow.y, 0.0f, 1.0f);
     if (p.scroll->horizontal && e->overflow.x > 0.0f)
-        p.scroll->horizontal_position =
-            std::clamp(p.scroll->horizontal_position - delta.x / e->overflow.x, 0.0f, 1.0f);
+        p.scroll->horizontal_position = std::clamp(p.scroll->horizontal_position - delta.x / e->overflow.x, 0.0f, 1.0f);
 }
 
 UiPointer::Look UiPointer::look(const UiFrame& frame, const Button& button) const {

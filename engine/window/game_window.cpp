@@ -29,7 +29,9 @@ namespace {
 constexpr float k_max_frame_time = 0.1f;
 constexpr float k_fixed_frame_time = 1.0f / 60.0f;
 
-bool wanted_vsync(const Engine& engine, const WindowSettings& window) { return window.vsync && engine.settings().vsync; }
+bool wanted_vsync(const Engine& engine, const WindowSettings& window) {
+    return window.vsync && engine.settings().vsync;
+}
 bool wanted_fullscreen(const Engine& engine, const WindowSettings& window) {
     return window.player_window && engine.settings().fullscreen;
 }
@@ -215,8 +217,10 @@ void GameWindow::load_controller_mappings() {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec)) continue;
         const int added = SDL_GameControllerAddMappingsFromFile(file.string().c_str());
-        if (added < 0) m_engine.log().warning("Controller mappings in " + file.string() + " not read: " + SDL_GetError());
-        else m_engine.log().message("Controller mappings read from " + file.string() + ": " + std::to_string(added));
+        if (added < 0)
+            m_engine.log().warning("Controller mappings in " + file.string() + " not read: " + SDL_GetError());
+        else
+            m_engine.log().message("Controller mappings read from " + file.string() + ": " + std::to_string(added));
     }
 }
 
@@ -263,8 +267,10 @@ void GameWindow::poll_events() {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window, &w, &h);
     // Input meets the interface as this frame's scene has it now.
-    if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, pixels);
-    else m_ui = UiFrame{pixels, {}, {}};
+    if (const Scene* scene = m_engine.scene())
+        m_ui = layout_ui(*scene, pixels);
+    else
+        m_ui = UiFrame{pixels, {}, {}};
     m_pointer.sync(m_ui);
     apply_settings();
     remember_size();
@@ -301,8 +307,8 @@ void GameWindow::poll_events() {
 
 void GameWindow::advance(std::optional<float> given) {
     const std::uint64_t now = SDL_GetPerformanceCounter();
-    const float real = static_cast<float>(static_cast<double>(now - m_last_tick) /
-                                          static_cast<double>(SDL_GetPerformanceFrequency()));
+    const float real =
+        static_cast<float>(static_cast<double>(now - m_last_tick) / static_cast<double>(SDL_GetPerformanceFrequency()));
     m_last_tick = now;
     // Over half a second, and at least the last frame.
     if (m_recent_seconds > 0.5f) {
@@ -319,7 +325,9 @@ void GameWindow::advance(std::optional<float> given) {
 #endif
         return;
     }
-    const float dt = given ? *given : m_settings.fixed_frame_time ? k_fixed_frame_time : std::min(real, k_max_frame_time);
+    const float dt = given                         ? *given
+                     : m_settings.fixed_frame_time ? k_fixed_frame_time
+                                                   : std::min(real, k_max_frame_time);
     const Scene* before = m_engine.scene();
     const bool change = m_engine.pending_scene().has_value();
     m_engine.frame(dt);
@@ -330,11 +338,14 @@ void GameWindow::advance(std::optional<float> given) {
 void GameWindow::render() {
     const glm::ivec2 size = pixel_size();
     if (Scene* scene = m_engine.scene(); scene && size.y > 0)
-        if (Camera* camera = scene->main_camera()) camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+        if (Camera* camera = scene->main_camera())
+            camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     m_scene_renderer->set_shadows(m_engine.settings().shadows);
     m_scene_renderer->draw(m_engine.scene(), size);
-    if (const Scene* scene = m_engine.scene()) m_ui = layout_ui(*scene, Vec2(size));
-    else m_ui = UiFrame{Vec2(size), {}, {}};
+    if (const Scene* scene = m_engine.scene())
+        m_ui = layout_ui(*scene, Vec2(size));
+    else
+        m_ui = UiFrame{Vec2(size), {}, {}};
     m_ui_renderer->draw(m_ui, m_pointer);
     draw_save_notice();
     draw_frame_counter();
@@ -350,8 +361,10 @@ void GameWindow::save_f12_screenshot() {
     std::string error;
     std::error_code ec;
     std::filesystem::create_directories(m_settings.screenshot_dir, ec);
-    if (save_screenshot(file, error)) m_engine.log().message("Screenshot saved: " + file.string());
-    else m_engine.log().warning("Screenshot not saved: " + error);
+    if (save_screenshot(file, error))
+        m_engine.log().message("Screenshot saved: " + file.string());
+    else
+        m_engine.log().warning("Screenshot not saved: " + error);
 }
 
 bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string& error) const {

@@ -51,8 +51,10 @@ void SdlInput::source(Input& input, const std::string& source, const std::vector
         if (!m_sources.emplace(source, targets).second) return;
         for (const Target& t : targets) {
             if (m_held[t]++ > 0) continue;
-            if (t.key) input.press_key(t.name);
-            else input.press_button(t.name);
+            if (t.key)
+                input.press_key(t.name);
+            else
+                input.press_button(t.name);
         }
         return;
     }
@@ -61,16 +63,20 @@ void SdlInput::source(Input& input, const std::string& source, const std::vector
     for (const Target& t : it->second) {
         if (--m_held[t] > 0) continue;
         m_held.erase(t);
-        if (t.key) input.release_key(t.name);
-        else input.release_button(t.name);
+        if (t.key)
+            input.release_key(t.name);
+        else
+            input.release_button(t.name);
     }
     m_sources.erase(it);
 }
 
 void SdlInput::release_all(Input& input) {
     for (const auto& [t, count] : m_held) {
-        if (t.key) input.release_key(t.name);
-        else input.release_button(t.name);
+        if (t.key)
+            input.release_key(t.name);
+        else
+            input.release_button(t.name);
     }
     m_sources.clear();
     m_held.clear();
@@ -85,7 +91,9 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
     auto finger_at = [&](float x, float y) { return Vec2(x * pixels.x, pixels.y - y * pixels.y); };
 
     switch (e.type) {
-    case SDL_QUIT: actions.close = true; break;
+    case SDL_QUIT:
+        actions.close = true;
+        break;
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) actions.focus_lost = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) actions.focus_gained = true;
@@ -121,7 +129,8 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-        const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+        const char* name =
+            SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
         if (!name) break;
         if (down) {
             input.set_device_in_use(InputDevice::gamepad);
@@ -134,9 +143,12 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         if (std::abs(e.caxis.value) > k_stick_dead_zone * 32767.0f) input.set_device_in_use(InputDevice::gamepad);
         const float value = std::clamp(static_cast<float>(e.caxis.value) / 32767.0f, -1.0f, 1.0f);
         // SDL's stick y grows downward.
-        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m_sticks[e.caxis.which].x = value;
-        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) m_sticks[e.caxis.which].y = -value;
-        else break;
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX)
+            m_sticks[e.caxis.which].x = value;
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY)
+            m_sticks[e.caxis.which].y = -value;
+        else
+            break;
         stick_presses(input);
         break;
     }
@@ -149,15 +161,18 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
     case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         if (e.type == SDL_MOUSEBUTTONDOWN) input.set_device_in_use(InputDevice::pointer);
-        if (e.type == SDL_MOUSEBUTTONDOWN) pointer.down(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
-        else pointer.up(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            pointer.down(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
+        else
+            pointer.up(frame, UiPointer::k_mouse, mouse_at(e.button.x, e.button.y));
         break;
     case SDL_MOUSEWHEEL:
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            const float notches = static_cast<float>(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
+            const float notches =
+                static_cast<float>(e.wheel.y) * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f);
             pointer.wheel(frame, mouse_at(x, y), notches);
         }
         break;
@@ -165,9 +180,14 @@ void SdlInput::handle(const SDL_Event& e, Input& input, UiPointer& pointer, cons
         input.set_device_in_use(InputDevice::pointer);
         pointer.down(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y));
         break;
-    case SDL_FINGERMOTION: pointer.move(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
-    case SDL_FINGERUP: pointer.up(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y)); break;
-    default: break;
+    case SDL_FINGERMOTION:
+        pointer.move(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y));
+        break;
+    case SDL_FINGERUP:
+        pointer.up(frame, finger_id(e.tfinger), finger_at(e.tfinger.x, e.tfinger.y));
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,8 +11,7 @@ void ArrowTrap::start() {
 
 void ArrowTrap::update() {
     if (!arrow) return;
-    if (!fly_weapon(*this, m_flight, arrow_obj, target_arrow, awal_arrow))
-        return;
+    if (!fly_weapon(*this, m_flight, arrow_obj, target_arrow, awal_arrow)) return;
     arrow = false;
     m_arrived();
 }

@@ -20,15 +20,21 @@ public:
     static void describe(engine::TypeBuilder<enemy_script>& type);
 
     // Shared game flags.
-    static inline Flag<bool> bear_in{false, {"enemy_script::bear_in",
-            "Request: raised by enemy_action when the bear enters a ninja's detection volume; enemy_script swings "
-            "once and lowers it."}};
-    static inline Flag<int> pos_enemy_int{0, {"enemy_script::pos_enemy_int",
-            "The ninja's station, 1 to 5: set to 1 by enemy_script when it starts, advanced after each defeat, set "
-            "by checkpoint to the restored checkpoint's number."}};
-    static inline Flag<bool> update_enemy_pos{false, {"enemy_script::update_enemy_pos",
-            "Request: raised by checkpoint when it restores the bear; enemy_script places the ninja at pos_enemy_int "
-            "and lowers it."}};
+    static inline Flag<bool> bear_in{
+        false,
+        {"enemy_script::bear_in",
+         "Request: raised by enemy_action when the bear enters a ninja's detection volume; enemy_script swings "
+         "once and lowers it."}};
+    static inline Flag<int> pos_enemy_int{
+        0,
+        {"enemy_script::pos_enemy_int",
+         "The ninja's station, 1 to 5: set to 1 by enemy_script when it starts, advanced after each defeat, set "
+         "by checkpoint to the restored checkpoint's number."}};
+    static inline Flag<bool> update_enemy_pos{
+        false,
+        {"enemy_script::update_enemy_pos",
+         "Request: raised by checkpoint when it restores the bear; enemy_script places the ninja at pos_enemy_int "
+         "and lowers it."}};
 
     static constexpr int k_lives = 5;
 

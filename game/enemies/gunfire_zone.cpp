@@ -9,9 +9,7 @@ namespace game {
 
 const engine::TypeRegistration<gunfire_zone> registration("gunfire_zone");
 
-void gunfire_zone::describe(engine::TypeBuilder<gunfire_zone>& type) {
-    type.field("gunfire", &gunfire_zone::gunfire);
-}
+void gunfire_zone::describe(engine::TypeBuilder<gunfire_zone>& type) { type.field("gunfire", &gunfire_zone::gunfire); }
 
 void gunfire_zone::start() { m_hold_fire(false); }
 

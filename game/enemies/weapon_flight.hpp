@@ -12,9 +12,9 @@ namespace game {
 // How a trap's weapon flies: straight at its target at a fixed speed,
 // spinning about one of its own axes.
 struct WeaponFlight {
-    float speed;             // units per second
-    engine::Vec3 spin_axis;  // in the weapon's own frame
-    float spin_rate;         // degrees per second
+    float speed;            // units per second
+    engine::Vec3 spin_axis; // in the weapon's own frame
+    float spin_rate;        // degrees per second
 };
 
 // One frame of the flight of `trap`'s weapon: shown, moved at most

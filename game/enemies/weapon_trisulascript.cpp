@@ -36,8 +36,7 @@ void weapon_trisulascript::on_trigger_enter(engine::Object& other) {
 
 void weapon_trisulascript::update() {
     if (!trisula) return;
-    if (!fly_weapon(*this, k_flight, trisula_obj, target_trisula, awal_trisula))
-        return;
+    if (!fly_weapon(*this, k_flight, trisula_obj, target_trisula, awal_trisula)) return;
     engine().log().message("oke");
     trisula = false;
     sfx_trisula = true;

@@ -88,10 +88,12 @@ void LVL_controller::next_level() {
     const int next = scene_int + 1;
     // Levels 2 to 6 open one by one as the one before is finished; the
     // start of a bought group asks for its panel itself.
-    const bool open = next >= 2 && next <= k_level_count &&
-                      (next > 6 || read(engine().store(), keys::level_finish) >= next - 1);
-    if (open) start_level(next);
-    else level();
+    const bool open =
+        next >= 2 && next <= k_level_count && (next > 6 || read(engine().store(), keys::level_finish) >= next - 1);
+    if (open)
+        start_level(next);
+    else
+        level();
 }
 
 void LVL_controller::menu() { engine().load_scene("MENU"); }
@@ -178,9 +180,15 @@ void LVL_controller::show_double_exit(bool shown) {
     if (m_touch_exit_words.empty()) m_touch_exit_words = words->text;
     // Told in the words of the last thing the player pressed.
     switch (engine().input().device_in_use()) {
-    case engine::InputDevice::keyboard: words->text = "Press Esc again to quit"; break;
-    case engine::InputDevice::gamepad: words->text = "Press B again to quit"; break;
-    case engine::InputDevice::pointer: words->text = m_touch_exit_words; break;
+    case engine::InputDevice::keyboard:
+        words->text = "Press Esc again to quit";
+        break;
+    case engine::InputDevice::gamepad:
+        words->text = "Press B again to quit";
+        break;
+    case engine::InputDevice::pointer:
+        words->text = m_touch_exit_words;
+        break;
     }
 }
 

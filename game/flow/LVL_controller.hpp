@@ -20,12 +20,16 @@ public:
     static void describe(engine::TypeBuilder<LVL_controller>& type);
 
     // Shared game flags.
-    static inline Flag<int> scene_int{0, {"LVL_controller::scene_int",
-            "Mirror of \"scene_int\": loaded by LVL_controller when it starts and set by its level buttons; "
-            "check_level opens the level it numbers."}};
-    static inline Flag<bool> restart_level{false, {"LVL_controller::restart_level",
-            "Raised by collide_death one second after a death; lowered by life_script when it starts and after a "
-            "revive; read by no script."}};
+    static inline Flag<int> scene_int{
+        0,
+        {"LVL_controller::scene_int",
+         "Mirror of \"scene_int\": loaded by LVL_controller when it starts and set by its level buttons; "
+         "check_level opens the level it numbers."}};
+    static inline Flag<bool> restart_level{
+        false,
+        {"LVL_controller::restart_level",
+         "Raised by collide_death one second after a death; lowered by life_script when it starts and after a "
+         "revive; read by no script."}};
 
     engine::ObjectRef double_exit;
     // A level's pause menu: where one is set, the back key pauses instead of quitting.

@@ -56,8 +56,11 @@ void Level::check_level_kebuka() {
     const struct {
         engine::Button* button;
         std::string_view field;
-    } buttons[] = {{button02, "button02"}, {button03, "button03"}, {button04, "button04"},
-                   {button05, "button05"}, {button06, "button06"}};
+    } buttons[] = {{button02, "button02"},
+                   {button03, "button03"},
+                   {button04, "button04"},
+                   {button05, "button05"},
+                   {button06, "button06"}};
     for (int i = 0; i < 5; ++i)
         if (has_ref(*this, buttons[i].button, buttons[i].field)) buttons[i].button->interactable = i < level_finish;
 }

@@ -7,7 +7,7 @@
 namespace engine {
 class Button;
 class Object;
-}
+} // namespace engine
 
 namespace game {
 
@@ -17,9 +17,11 @@ public:
     static void describe(engine::TypeBuilder<Level>& type);
 
     // Shared game flags.
-    static inline Flag<int> level_finish{0, {"Level::level_finish",
-            "Mirror of \"level_finish\": loaded by Level when it starts; collide_finish raises it to N when level N "
-            "(1 to 5) is finished for the first time."}};
+    static inline Flag<int> level_finish{
+        0,
+        {"Level::level_finish",
+         "Mirror of \"level_finish\": loaded by Level when it starts; collide_finish raises it to N when level N "
+         "(1 to 5) is finished for the first time."}};
 
     engine::Button* button02 = nullptr;
     engine::Button* button03 = nullptr;

@@ -25,9 +25,11 @@ public:
     static void describe(engine::TypeBuilder<level_moments>& type);
 
     // Shared game flags.
-    static inline Flag<bool> hold_time{true, {"level_moments::hold_time",
-            "Whether a level's intro and finish hold the world still; tests that step a level's own time lower it. "
-            "Starts true."}};
+    static inline Flag<bool> hold_time{
+        true,
+        {"level_moments::hold_time",
+         "Whether a level's intro and finish hold the world still; tests that step a level's own time lower it. "
+         "Starts true."}};
 
     engine::ObjectRef intro;
     engine::Image* intro_backdrop = nullptr;

@@ -83,8 +83,8 @@ void Bears_hideunhide::m_start_climb() {
 void Bears_hideunhide::m_pull_up() {
     if (!has_ref(*this, bears_real) || !has_ref(*this, naik_position)) return;
     engine::Transform& bear = bears_real->transform();
-    bear.set_position(engine::move_toward(bear.position(), naik_position->transform().position(),
-                                           50.0f * engine().time().delta));
+    bear.set_position(
+        engine::move_toward(bear.position(), naik_position->transform().position(), 50.0f * engine().time().delta));
 }
 
 engine::Routine Bears_hideunhide::delay_naik(float seconds) {

@@ -19,15 +19,21 @@ public:
     static void describe(engine::TypeBuilder<Bears_hideunhide>& type);
 
     // Shared game flags.
-    static inline Flag<bool> bears_death{false, {"Bears_hideunhide::bears_death",
-            "Request: raised by collide_death, and by life_script when the lives run out or fire touches the bear; "
-            "Bears_hideunhide swaps the bear for its ragdoll and lowers it."}};
-    static inline Flag<bool> naik{false, {"Bears_hideunhide::naik",
-            "Request: raised by collide_grab with bears_climb; Bears_hideunhide places the climb target and starts "
-            "the climb, and lowers it when the climb ends."}};
-    static inline Flag<bool> bears_climb{false, {"Bears_hideunhide::bears_climb",
-            "Request: raised by collide_grab when the bear touches a ledge; Bears_hideunhide moves the bear toward "
-            "the climb target while it is up, and lowers it when it starts and when the climb ends."}};
+    static inline Flag<bool> bears_death{
+        false,
+        {"Bears_hideunhide::bears_death",
+         "Request: raised by collide_death, and by life_script when the lives run out or fire touches the bear; "
+         "Bears_hideunhide swaps the bear for its ragdoll and lowers it."}};
+    static inline Flag<bool> naik{
+        false,
+        {"Bears_hideunhide::naik",
+         "Request: raised by collide_grab with bears_climb; Bears_hideunhide places the climb target and starts "
+         "the climb, and lowers it when the climb ends."}};
+    static inline Flag<bool> bears_climb{
+        false,
+        {"Bears_hideunhide::bears_climb",
+         "Request: raised by collide_grab when the bear touches a ledge; Bears_hideunhide moves the bear toward "
+         "the climb target while it is up, and lowers it when it starts and when the climb ends."}};
 
     engine::ObjectRef bears_real;
     engine::ObjectRef guide_position;

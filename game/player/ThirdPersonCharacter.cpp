@@ -67,8 +67,10 @@ void ThirdPersonCharacter::Move(Vec3 move, bool crouch, bool jump) {
     m_TurnAmount = std::atan2(move.x, move.z);
     m_ForwardAmount = move.z;
     m_extra_turn();
-    if (m_IsGrounded) m_ground_move(crouch, jump);
-    else m_air_move(jump);
+    if (m_IsGrounded)
+        m_ground_move(crouch, jump);
+    else
+        m_air_move(jump);
     m_crouch_capsule(crouch);
     m_headroom();
     m_animate(move);

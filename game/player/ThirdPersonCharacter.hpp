@@ -22,9 +22,11 @@ public:
     static void describe(engine::TypeBuilder<ThirdPersonCharacter>& type);
 
     // Shared game flags.
-    static inline Flag<bool> kanan{true, {"ThirdPersonCharacter::kanan",
-            "Set by ThirdPersonInput from the joystick: false while pushed left, true while pushed right; a jump "
-            "leans to that side. Starts true."}};
+    static inline Flag<bool> kanan{
+        true,
+        {"ThirdPersonCharacter::kanan",
+         "Set by ThirdPersonInput from the joystick: false while pushed left, true while pushed right; a jump "
+         "leans to that side. Starts true."}};
 
     float m_MovingTurnSpeed = 1000.0f;
     float m_StationaryTurnSpeed = 500.0f;

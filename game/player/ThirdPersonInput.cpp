@@ -20,8 +20,10 @@ void ThirdPersonInput::update() {
     if (!leftJoyStick || !control) return;
     // Only the horizontal push is used: the character lives in a plane.
     control->Hinput = leftJoyStick->direction().x;
-    if (control->Hinput < 0.0f) ThirdPersonCharacter::kanan = false;
-    else if (control->Hinput > 0.0f) ThirdPersonCharacter::kanan = true;
+    if (control->Hinput < 0.0f)
+        ThirdPersonCharacter::kanan = false;
+    else if (control->Hinput > 0.0f)
+        ThirdPersonCharacter::kanan = true;
 }
 
 } // namespace game

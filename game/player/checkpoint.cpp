@@ -55,9 +55,7 @@ void checkpoint::check_nama() {
         if (namax == std::string(k_names[i]) + " (Object)") chkpoint = static_cast<int>(i) + 1;
 }
 
-void checkpoint::fixed_update() {
-    m_step_after_restore = std::exchange(m_bear_put_back, false);
-}
+void checkpoint::fixed_update() { m_step_after_restore = std::exchange(m_bear_put_back, false); }
 
 void checkpoint::on_trigger_enter(engine::Object& other) {
     if (!other.compare_tag("Player") || m_step_after_restore) return;

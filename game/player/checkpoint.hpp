@@ -8,7 +8,7 @@
 namespace engine {
 class Object;
 class Store;
-}
+} // namespace engine
 
 namespace game {
 

@@ -20,11 +20,15 @@ public:
     static void describe(engine::TypeBuilder<select_char_ingame>& type);
 
     // Shared game flags.
-    static inline Flag<bool> select_char{false, {"select_char_ingame::select_char",
-            "Raised by select_char_ingame::select when a look is chosen; read by no script."}};
-    static inline Flag<bool> sword_slash{false, {"select_char_ingame::sword_slash",
-            "Sound request: raised by sword_use when the sword strikes; select_char_ingame plays the slash and "
-            "lowers it."}};
+    static inline Flag<bool> select_char{
+        false,
+        {"select_char_ingame::select_char",
+         "Raised by select_char_ingame::select when a look is chosen; read by no script."}};
+    static inline Flag<bool> sword_slash{
+        false,
+        {"select_char_ingame::sword_slash",
+         "Sound request: raised by sword_use when the sword strikes; select_char_ingame plays the slash and "
+         "lowers it."}};
 
     engine::AudioSource* source_player = nullptr;
     std::string on_sword_slash;

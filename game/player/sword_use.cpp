@@ -10,7 +10,9 @@ namespace game {
 const engine::TypeRegistration<sword_use> registration("sword_use");
 
 void sword_use::describe(engine::TypeBuilder<sword_use>& type) {
-    type.field("slash", &sword_use::slash).field("slash2", &sword_use::slash2).op("Particle_sword", &sword_use::Particle_sword);
+    type.field("slash", &sword_use::slash)
+        .field("slash2", &sword_use::slash2)
+        .op("Particle_sword", &sword_use::Particle_sword);
 }
 
 void sword_use::Particle_sword() {

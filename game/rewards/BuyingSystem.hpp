@@ -22,14 +22,20 @@ public:
     static void describe(engine::TypeBuilder<BuyingSystem>& type);
 
     // Shared game flags.
-    static inline Flag<int> money{0, {"BuyingSystem::money",
-            "Mirror of \"coins\": loaded by BuyingSystem, changed by its purchases and credits, by item purchases "
-            "and by ChestUnlock payouts; every change but the chest bonus is written back at once."}};
-    static inline Flag<bool> update{false, {"BuyingSystem::update",
-            "Request: raised by item after a purchase; BuyingSystem shows the balance again and lowers it."}};
-    static inline Flag<bool> spincoins{false, {"BuyingSystem::spincoins",
-            "Request: raised by DailyRewardsInterface and ResourceTracker after a claim; BuyingSystem adds "
-            "DailyRewardsInterface::coins_unit or ResourceTracker::valuemoney to the balance and lowers it."}};
+    static inline Flag<int> money{
+        0,
+        {"BuyingSystem::money",
+         "Mirror of \"coins\": loaded by BuyingSystem, changed by its purchases and credits, by item purchases "
+         "and by ChestUnlock payouts; every change but the chest bonus is written back at once."}};
+    static inline Flag<bool> update{
+        false,
+        {"BuyingSystem::update",
+         "Request: raised by item after a purchase; BuyingSystem shows the balance again and lowers it."}};
+    static inline Flag<bool> spincoins{
+        false,
+        {"BuyingSystem::spincoins",
+         "Request: raised by DailyRewardsInterface and ResourceTracker after a claim; BuyingSystem adds "
+         "DailyRewardsInterface::coins_unit or ResourceTracker::valuemoney to the balance and lowers it."}};
 
     static constexpr int k_sword_price = 10000;
     static constexpr int k_medic_price = 500;

@@ -19,7 +19,7 @@ const engine::TypeRegistration<ChestUnlock> registration("ChestUnlock");
 namespace {
 constexpr int k_chests = 5;
 constexpr std::array<const char*, k_chests> k_chest_names = {"ITEM_box1", "ITEM_box2", "ITEM_box3", "ITEM_box4",
-                                                              "ITEM_box5"};
+                                                             "ITEM_box5"};
 
 std::string display_text(const engine::Component& c) { return c.object().name() + " (" + c.type_name() + ")"; }
 } // namespace

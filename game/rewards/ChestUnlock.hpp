@@ -22,9 +22,11 @@ class ChestUnlock final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<ChestUnlock>& type);
 
-    static inline Flag<bool> update_coins_drone{false, {"ChestUnlock::update_coins_drone",
-            "Request: raised by drone_script when the sword strikes a drone; ChestUnlock credits the drone's coins "
-            "and lowers it."}};
+    static inline Flag<bool> update_coins_drone{
+        false,
+        {"ChestUnlock::update_coins_drone",
+         "Request: raised by drone_script when the sword strikes a drone; ChestUnlock credits the drone's coins "
+         "and lowers it."}};
 
     static constexpr int k_chest_coins = 100;
     static constexpr int k_drone_coins = 300;

@@ -24,9 +24,12 @@ void DailyRewardUI::awake() {
 void DailyRewardUI::Initialize() {
     if (has_ref(*this, textDay, "textDay")) textDay->text = "Day " + std::to_string(day);
     if (has_ref(*this, textReward, "textReward")) {
-        if (reward.reward < 1) textReward->text = reward.unit;
-        else if (showRewardName) textReward->text = std::to_string(reward.reward) + " " + reward.unit;
-        else textReward->text = std::to_string(reward.reward);
+        if (reward.reward < 1)
+            textReward->text = reward.unit;
+        else if (showRewardName)
+            textReward->text = std::to_string(reward.reward) + " " + reward.unit;
+        else
+            textReward->text = std::to_string(reward.reward);
     }
     if (has_ref(*this, imageReward, "imageReward")) imageReward->picture_file = reward.sprite;
 }

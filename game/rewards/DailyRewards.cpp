@@ -18,20 +18,22 @@ std::string Reward::read_list(std::vector<Reward>& out, const engine::Json& j) {
         const std::string at = "reward " + std::to_string(i) + ": ";
         if (!j[i].is_object()) return at + "expected an object";
         for (const auto& [key, value] : j[i].items()) {
-            if (key == "unit" && value.is_string()) out[i].unit = value.get<std::string>();
-            else if (key == "reward" && value.is_number_integer()) out[i].reward = value.get<int>();
-            else if (key == "sprite" && value.is_string()) out[i].sprite = value.get<std::string>();
-            else return at + "unknown key or value of the wrong kind: \"" + key + "\"";
+            if (key == "unit" && value.is_string())
+                out[i].unit = value.get<std::string>();
+            else if (key == "reward" && value.is_number_integer())
+                out[i].reward = value.get<int>();
+            else if (key == "sprite" && value.is_string())
+                out[i].sprite = value.get<std::string>();
+            else
+                return at + "unknown key or value of the wrong kind: \"" + key + "\"";
         }
     }
     return {};
 }
 
 void DailyRewards::describe(engine::TypeBuilder<DailyRewards>& type) {
-    type.field_custom("rewards",
-                      [](DailyRewards& d, const engine::Json& j, engine::RefSink&) {
-                          return Reward::read_list(d.rewards, j);
-                      })
+    type.field_custom("rewards", [](DailyRewards& d, const engine::Json& j,
+                                    engine::RefSink&) { return Reward::read_list(d.rewards, j); })
         .field("keepOpen", &DailyRewards::keepOpen)
         .field_custom("isSingleton", [](DailyRewards& d, const engine::Json& j, engine::RefSink&) -> std::string {
             if (!j.is_boolean()) return "expected true or false";
@@ -125,9 +127,7 @@ const Reward* DailyRewards::GetReward(int day) const {
     return &rewards[static_cast<std::size_t>(day - 1)];
 }
 
-Ticks DailyRewards::GetTimeDifference() const {
-    return lastRewardTime + std::chrono::hours(24) - m_current().instant;
-}
+Ticks DailyRewards::GetTimeDifference() const { return lastRewardTime + std::chrono::hours(24) - m_current().instant; }
 
 void DailyRewards::Reset() {
     auto& store = engine().store();

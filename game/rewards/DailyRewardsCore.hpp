@@ -24,7 +24,9 @@ public:
     void subscribe(const void* owner, std::function<void(Args...)> handler) {
         m_handlers.emplace_back(owner, std::move(handler));
     }
-    void unsubscribe(const void* owner) { std::erase_if(m_handlers, [owner](const auto& h) { return h.first == owner; }); }
+    void unsubscribe(const void* owner) {
+        std::erase_if(m_handlers, [owner](const auto& h) { return h.first == owner; });
+    }
     void raise(Args... args) const {
         // A handler may subscribe or unsubscribe; the ones subscribed now run.
         const auto handlers = m_handlers;

@@ -58,9 +58,8 @@ void DailyRewardsInterface::awake() {
 void DailyRewardsInterface::on_enable() {
     if (!dailyRewards) return;
     dailyRewards->onClaimPrize.subscribe(this, [this](int day) { OnClaimPrize(day); });
-    dailyRewards->onInitialize.subscribe(this, [this](bool error, std::string message) {
-        OnInitialize(error, std::move(message));
-    });
+    dailyRewards->onInitialize.subscribe(
+        this, [this](bool error, std::string message) { OnInitialize(error, std::move(message)); });
 }
 
 void DailyRewardsInterface::on_disable() {
@@ -92,9 +91,7 @@ void DailyRewardsInterface::m_attach(engine::Button* button, const char* operati
 }
 
 void DailyRewardsInterface::InitializeDailyRewardsUI() {
-    if (!dailyRewards || !has_ref(*this, dailyRewardTemplate) ||
-        !has_ref(*this, dailyRewardsGroup))
-        return;
+    if (!dailyRewards || !has_ref(*this, dailyRewardTemplate) || !has_ref(*this, dailyRewardsGroup)) return;
     for (std::size_t i = 0; i < dailyRewards->rewards.size(); ++i) {
         engine::Object* copy = scene().instantiate(*dailyRewardTemplate, dailyRewardsGroup.get());
         copy->set_active(true);
@@ -123,9 +120,12 @@ void DailyRewardsInterface::UpdateUI() {
     dailyRewards->CheckRewards();
     const bool available = dailyRewards->availableReward > 0;
     for (DailyRewardUI* cell : dailyRewardsUI) {
-        if (cell->day == dailyRewards->availableReward) cell->state = DailyRewardState::UNCLAIMED_AVAILABLE;
-        else if (cell->day <= dailyRewards->lastReward) cell->state = DailyRewardState::CLAIMED;
-        else cell->state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
+        if (cell->day == dailyRewards->availableReward)
+            cell->state = DailyRewardState::UNCLAIMED_AVAILABLE;
+        else if (cell->day <= dailyRewards->lastReward)
+            cell->state = DailyRewardState::CLAIMED;
+        else
+            cell->state = DailyRewardState::UNCLAIMED_UNAVAILABLE;
         cell->Refresh();
     }
     if (buttonClaim) buttonClaim->object().set_active(available);

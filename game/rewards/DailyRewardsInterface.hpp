@@ -27,9 +27,11 @@ class DailyRewardsInterface final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<DailyRewardsInterface>& type);
 
-    static inline Flag<int> coins_unit{0, {"DailyRewardsInterface::coins_unit",
-            "Set by DailyRewardsInterface to the coins of the daily reward just claimed, before it raises "
-            "BuyingSystem::spincoins."}};
+    static inline Flag<int> coins_unit{
+        0,
+        {"DailyRewardsInterface::coins_unit",
+         "Set by DailyRewardsInterface to the coins of the daily reward just claimed, before it raises "
+         "BuyingSystem::spincoins."}};
 
     int int_rate = 0;
     engine::ObjectRef canvas;

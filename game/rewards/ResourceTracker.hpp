@@ -20,9 +20,11 @@ class ResourceTracker final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<ResourceTracker>& type);
 
-    static inline Flag<int> valuemoney{0, {"ResourceTracker::valuemoney",
-            "Set by ResourceTracker to the coins of the wheel prize just claimed, before it raises "
-            "BuyingSystem::spincoins."}};
+    static inline Flag<int> valuemoney{
+        0,
+        {"ResourceTracker::valuemoney",
+         "Set by ResourceTracker to the coins of the wheel prize just claimed, before it raises "
+         "BuyingSystem::spincoins."}};
 
     // Label k shows prizes of kind k + 1.
     std::vector<engine::Text*> textMeshes;

@@ -26,15 +26,16 @@ void WheelManager::describe(engine::TypeBuilder<WheelManager>& type) {
     const engine::Registry& registry = type.registry();
     type.field("numberOfSections", &WheelManager::numberOfSections)
         .field("wheelItemTemplate", &WheelManager::wheelItemTemplate)
-        .field_custom("wheelItems",
-                      [](WheelManager& w, const engine::Json& j, engine::RefSink& refs) {
-                          return WheelItem::read_list(w.wheelItems, j, refs);
-                      })
+        .field_custom("wheelItems", [](WheelManager& w, const engine::Json& j,
+                                       engine::RefSink& refs) { return WheelItem::read_list(w.wheelItems, j, refs); })
         .field_custom("spinDirection",
                       [](WheelManager& w, const engine::Json& j, engine::RefSink&) -> std::string {
-                          if (j == "Clockwise") w.spinDirection = SPIN_DIRECTION::Clockwise;
-                          else if (j == "CounterClockwise") w.spinDirection = SPIN_DIRECTION::CounterClockwise;
-                          else return "expected \"Clockwise\" or \"CounterClockwise\"";
+                          if (j == "Clockwise")
+                              w.spinDirection = SPIN_DIRECTION::Clockwise;
+                          else if (j == "CounterClockwise")
+                              w.spinDirection = SPIN_DIRECTION::CounterClockwise;
+                          else
+                              return "expected \"Clockwise\" or \"CounterClockwise\"";
                           return {};
                       })
         .field("spinCurves", &WheelManager::spinCurves)
@@ -56,7 +57,9 @@ void WheelManager::describe(engine::TypeBuilder<WheelManager>& type) {
         .op("SimulateTheWheel", &WheelManager::SimulateTheWheel);
 }
 
-engine::Curve WheelManager::CreateSampleAnimation() { return engine::Curve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}); }
+engine::Curve WheelManager::CreateSampleAnimation() {
+    return engine::Curve({{0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+}
 
 void WheelManager::PickWinningItem(WheelResults* wheelResults) {
     if (wheelItems.empty()) return;
@@ -145,7 +148,8 @@ engine::Routine WheelManager::AnimateSpin(float spinTime, WheelItem winning) {
     const float landing = spinTime * k + target - static_cast<float>(2 * (q / 2));
     float timer = 0.0f;
     while (timer < spinTime) {
-        wheel->transform().set_local_rotation(engine::from_euler({0.0f, 0.0f, start - landing * curve.evaluate(timer / spinTime)}));
+        wheel->transform().set_local_rotation(
+            engine::from_euler({0.0f, 0.0f, start - landing * curve.evaluate(timer / spinTime)}));
         timer += engine().time().delta;
         co_await engine::WaitEndOfFrame{};
     }
@@ -242,7 +246,8 @@ void WheelManager::SimulateTheWheel(int numberOfSpins) {
                                        [type](const WheelItem& item) { return item.itemType == type; });
         results.output += "Found " + std::string(item_type_name(type)) + " " + std::to_string(won) + " time(s).\n";
     }
-    engine().log().message("Results from " + std::to_string(results.itemsWon.size()) + " won items:\n" + results.output);
+    engine().log().message("Results from " + std::to_string(results.itemsWon.size()) + " won items:\n" +
+                           results.output);
 }
 
 } // namespace game

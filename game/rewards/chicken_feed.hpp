@@ -17,10 +17,14 @@ public:
     static void describe(engine::TypeBuilder<chicken_feed>& type);
 
     // Shared game flags.
-    static inline Flag<bool> klik_feed{false, {"chicken_feed::klik_feed",
-            "Request to use a portion of feed; raised by no script; chicken_feed uses one and lowers it."}};
-    static inline Flag<bool> buy_chicken_feed{false, {"chicken_feed::buy_chicken_feed",
-            "Request to refill the feed stock; raised by no script; chicken_feed refills and lowers it."}};
+    static inline Flag<bool> klik_feed{
+        false,
+        {"chicken_feed::klik_feed",
+         "Request to use a portion of feed; raised by no script; chicken_feed uses one and lowers it."}};
+    static inline Flag<bool> buy_chicken_feed{
+        false,
+        {"chicken_feed::buy_chicken_feed",
+         "Request to refill the feed stock; raised by no script; chicken_feed refills and lowers it."}};
 
     static constexpr const char* k_feed_button = "Panel/Button feed the chiken";
     static constexpr const char* k_buy_button = "Panel/Button buy chiken feed";

@@ -61,9 +61,7 @@ LocalTime local_now(const engine::Clock& clock) {
     return {floor<Ticks>(now), clock.utc_offset(now)};
 }
 
-Instant earliest_date() {
-    return Instant(std::chrono::sys_days(std::chrono::year(1) / std::chrono::January / 1));
-}
+Instant earliest_date() { return Instant(std::chrono::sys_days(std::chrono::year(1) / std::chrono::January / 1)); }
 
 std::string round_trip_text(const LocalTime& time) {
     const Instant wall = time.wall();
@@ -81,10 +79,9 @@ std::string round_trip_text(const LocalTime& time) {
 std::optional<Instant> parse_round_trip(std::string_view text) {
     std::size_t at = 0;
     int year, month, day, hour, minute, second;
-    if (!digits(text, at, 4, year) || !expect(text, at, '-') || !digits(text, at, 2, month) ||
-        !expect(text, at, '-') || !digits(text, at, 2, day) || !expect(text, at, 'T') ||
-        !digits(text, at, 2, hour) || !expect(text, at, ':') || !digits(text, at, 2, minute) ||
-        !expect(text, at, ':') || !digits(text, at, 2, second))
+    if (!digits(text, at, 4, year) || !expect(text, at, '-') || !digits(text, at, 2, month) || !expect(text, at, '-') ||
+        !digits(text, at, 2, day) || !expect(text, at, 'T') || !digits(text, at, 2, hour) || !expect(text, at, ':') ||
+        !digits(text, at, 2, minute) || !expect(text, at, ':') || !digits(text, at, 2, second))
         return std::nullopt;
     auto wall = wall_of(year, month, day, hour, minute, second);
     if (!wall) return std::nullopt;

@@ -46,8 +46,7 @@ void item::bought() {
             break;
         }
     if (itemname == "panel2") group_2 = m_sell(keys::panel2, gembok_2);
-    if (itemname == "panel3" && read(engine().store(), keys::panel2) == 1)
-        group_3 = m_sell(keys::panel3, gembok_3);
+    if (itemname == "panel3" && read(engine().store(), keys::panel2) == 1) group_3 = m_sell(keys::panel3, gembok_3);
 }
 
 int item::m_sell(const SavedKey<int>& key, const engine::ObjectRef& padlock) {

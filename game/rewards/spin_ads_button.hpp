@@ -21,11 +21,15 @@ public:
     static void describe(engine::TypeBuilder<spin_ads_button>& type);
 
     // Shared game flags.
-    static inline Flag<bool> spin_sudah{false, {"spin_ads_button::spin_sudah",
-            "Request: raised by ResourceTracker when a wheel prize is claimed; spin_ads_button counts the spin and "
-            "lowers it."}};
-    static inline Flag<int> count_ads_int{0, {"spin_ads_button::count_ads_int",
-            "Mirror of \"count_ads_int\": wheel prizes claimed so far; loaded and counted up by spin_ads_button."}};
+    static inline Flag<bool> spin_sudah{
+        false,
+        {"spin_ads_button::spin_sudah",
+         "Request: raised by ResourceTracker when a wheel prize is claimed; spin_ads_button counts the spin and "
+         "lowers it."}};
+    static inline Flag<int> count_ads_int{
+        0,
+        {"spin_ads_button::count_ads_int",
+         "Mirror of \"count_ads_int\": wheel prizes claimed so far; loaded and counted up by spin_ads_button."}};
 
     engine::ObjectRef button_must_ads;
     engine::ObjectRef button_go_spin;

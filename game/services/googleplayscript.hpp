@@ -20,9 +20,11 @@ class googleplayscript final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<googleplayscript>& type);
 
-    static inline Flag<bool> finish_lvl{false, {"googleplayscript::finish_lvl",
-            "Request: raised by collide_finish at the finish; googleplayscript reports the achievement progress and "
-            "the coin score and lowers it."}};
+    static inline Flag<bool> finish_lvl{
+        false,
+        {"googleplayscript::finish_lvl",
+         "Request: raised by collide_finish at the finish; googleplayscript reports the achievement progress and "
+         "the coin score and lowers it."}};
 
     engine::ObjectRef trophy;
     engine::ObjectRef leaderboard;

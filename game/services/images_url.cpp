@@ -59,7 +59,8 @@ engine::Routine images_url::m_download() {
     }
     if (!has_ref(*this, img, "img")) co_return;
     const auto& picture = request->outcome().picture;
-    img->set_override({picture, {0, 0, picture->width, picture->height},
+    img->set_override({picture,
+                       {0, 0, picture->width, picture->height},
                        {static_cast<float>(picture->width / 2), static_cast<float>(picture->height / 2)}});
 }
 

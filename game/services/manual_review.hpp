@@ -16,12 +16,16 @@ class manual_review final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<manual_review>& type);
 
-    static inline Flag<bool> for_review{false, {"manual_review::for_review",
-            "Request: raised by collide_finish at the finish; manual_review shows the rating panel while \"review\" "
-            "is 0 and lowers it, and lowers it when it is created."}};
-    static inline Flag<bool> go_review{false, {"manual_review::go_review",
-            "Request: raised by LVL_controller::Rateus once the store page opened; manual_review hides the rating "
-            "panel and lowers it."}};
+    static inline Flag<bool> for_review{
+        false,
+        {"manual_review::for_review",
+         "Request: raised by collide_finish at the finish; manual_review shows the rating panel while \"review\" "
+         "is 0 and lowers it, and lowers it when it is created."}};
+    static inline Flag<bool> go_review{
+        false,
+        {"manual_review::go_review",
+         "Request: raised by LVL_controller::Rateus once the store page opened; manual_review hides the rating "
+         "panel and lowers it."}};
 
     engine::ObjectRef review;
     int int_udh_review = 0;

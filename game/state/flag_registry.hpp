@@ -38,10 +38,12 @@ class Flag {
 public:
     Flag(T initial, FlagNote note) : m_value(initial) {
         std::string text;
-        if constexpr (std::is_same_v<T, bool>) text = initial ? "true" : "false";
-        else text = std::to_string(initial);
-        enlist_flag({note, std::is_same_v<T, bool> ? "bool" : "int", std::move(text),
-                     [this, initial] { m_value = initial; }});
+        if constexpr (std::is_same_v<T, bool>)
+            text = initial ? "true" : "false";
+        else
+            text = std::to_string(initial);
+        enlist_flag(
+            {note, std::is_same_v<T, bool> ? "bool" : "int", std::move(text), [this, initial] { m_value = initial; }});
     }
     Flag(const Flag&) = delete;
     Flag& operator=(const Flag&) = delete;

@@ -34,7 +34,8 @@ void Camera_follow_dumper::m_follow_bear(float dt) {
     const engine::Vec3 target = m_aim_at(bear) + Offset;
     engine::Transform& cam = camTransform->transform();
     cam.set_rotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
-    cam.set_position(m_keep_in_view(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt), bear));
+    cam.set_position(
+        m_keep_in_view(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt), bear));
     cam.set_rotation(engine::slerp(transform().rotation(), cam.rotation(), SmoothTime * dt));
 }
 
@@ -49,7 +50,8 @@ void Camera_follow_dumper::m_cut_away(float dt) {
     const engine::Vec3 target = Target_temp->transform().position() + Offset;
     engine::Transform& cam = camTransform->transform();
     cam.set_position(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt));
-    if (rotasi) cam.set_rotation(engine::slerp(transform().rotation(), Target_temp->transform().rotation(), SmoothTime * dt));
+    if (rotasi)
+        cam.set_rotation(engine::slerp(transform().rotation(), Target_temp->transform().rotation(), SmoothTime * dt));
 }
 
 engine::Object* Camera_follow_dumper::m_viewpoint(int number) {

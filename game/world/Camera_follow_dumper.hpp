@@ -19,12 +19,16 @@ class Camera_follow_dumper final : public FollowCamera {
 public:
     static void describe(engine::TypeBuilder<Camera_follow_dumper>& type);
 
-    static inline Flag<int> gate{0, {"Camera_follow_dumper::gate",
-            "Set by Switch_coll to the number (1 to 5) of the gate whose switch was pressed last; the main camera's "
-            "cut-away looks at that gate."}};
-    static inline Flag<bool> change_cam{false, {"Camera_follow_dumper::change_cam",
-            "Up during the main camera's cut-away to a gate: raised and lowered by its own routines and those of "
-            "Switch_coll; lowered when the camera starts."}};
+    static inline Flag<int> gate{
+        0,
+        {"Camera_follow_dumper::gate",
+         "Set by Switch_coll to the number (1 to 5) of the gate whose switch was pressed last; the main camera's "
+         "cut-away looks at that gate."}};
+    static inline Flag<bool> change_cam{
+        false,
+        {"Camera_follow_dumper::change_cam",
+         "Up during the main camera's cut-away to a gate: raised and lowered by its own routines and those of "
+         "Switch_coll; lowered when the camera starts."}};
 
     Camera_follow_dumper() : FollowCamera(change_cam) {}
 

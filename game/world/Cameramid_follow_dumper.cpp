@@ -16,7 +16,8 @@ void Cameramid_follow_dumper::late_update() {
         if (!Target_bears_real) return;
         const engine::Vec3 bear = Target_bears_real->transform().position();
         const engine::Vec3 target = m_aim_at(bear) + Offset;
-        cam.set_position(m_keep_in_view(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt), bear));
+        cam.set_position(
+            m_keep_in_view(engine::smooth_damp(transform().position(), target, velocity, SmoothTime, dt), bear));
         transform().look_at(bear);
         return;
     }

@@ -9,9 +9,11 @@ namespace game {
 // viewpoint for its own cut-away. Meant to sit on the camera it moves.
 class Cameramid_follow_dumper final : public FollowCamera {
 public:
-    static inline Flag<bool> change_cam{false, {"Cameramid_follow_dumper::change_cam",
-            "Up during the second camera's cut-away: raised and lowered by its own routines; lowered when the camera "
-            "starts."}};
+    static inline Flag<bool> change_cam{
+        false,
+        {"Cameramid_follow_dumper::change_cam",
+         "Up during the second camera's cut-away: raised and lowered by its own routines; lowered when the camera "
+         "starts."}};
 
     Cameramid_follow_dumper() : FollowCamera(change_cam) {}
 

@@ -16,9 +16,11 @@ class FR_script final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<FR_script>& type);
 
-    static inline Flag<bool> awal{false, {"FR_script::awal",
-            "Set by Bears_hideunhide as a rug ride starts: true from a \"fly1\" volume, false from \"fly2\"; "
-            "FR_script reads it at the rug's end."}};
+    static inline Flag<bool> awal{
+        false,
+        {"FR_script::awal",
+         "Set by Bears_hideunhide as a rug ride starts: true from a \"fly1\" volume, false from \"fly2\"; "
+         "FR_script reads it at the rug's end."}};
 
     engine::ObjectRef FR_awal;
     engine::ObjectRef FR_balik;

@@ -17,13 +17,19 @@ class Gate_open final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<Gate_open>& type);
 
-    static inline Flag<int> gate{0, {"Gate_open::gate",
-            "Set by Switch_coll's routine to the number of the gate to open; the Gate_open of that number opens."}};
-    static inline Flag<bool> gate_toopen{false, {"Gate_open::gate_toopen",
-            "Request: raised by Switch_coll's routine with Gate_open::gate; the Gate_open of that number opens and "
-            "lowers it; lowered when a Gate_open starts."}};
-    static inline Flag<bool> gate_toclose{false, {"Gate_open::gate_toclose",
-            "Request: raised by timer_gate when its countdown ends; Gate_open lowers it (gates do not close again)."}};
+    static inline Flag<int> gate{
+        0,
+        {"Gate_open::gate",
+         "Set by Switch_coll's routine to the number of the gate to open; the Gate_open of that number opens."}};
+    static inline Flag<bool> gate_toopen{
+        false,
+        {"Gate_open::gate_toopen",
+         "Request: raised by Switch_coll's routine with Gate_open::gate; the Gate_open of that number opens and "
+         "lowers it; lowered when a Gate_open starts."}};
+    static inline Flag<bool> gate_toclose{
+        false,
+        {"Gate_open::gate_toclose",
+         "Request: raised by timer_gate when its countdown ends; Gate_open lowers it (gates do not close again)."}};
 
     void start() override;
     void update() override;

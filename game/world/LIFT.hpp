@@ -21,14 +21,20 @@ public:
     static void describe(engine::TypeBuilder<LIFT>& type);
 
     // Shared game flags.
-    static inline Flag<bool> player_onlift1{false, {"LIFT::player_onlift1",
-            "Request: raised by Bears_hideunhide when the bear enters a \"lift1\" volume; LIFT carries the bear on "
-            "lift 1 and lowers it when the ride ends."}};
-    static inline Flag<bool> player_onlift2{false, {"LIFT::player_onlift2",
-            "Request: raised by Bears_hideunhide when the bear enters a \"lift2\" volume; LIFT carries the bear on "
-            "lift 2 and lowers it when the ride ends."}};
-    static inline Flag<bool> finish_lift{false, {"LIFT::finish_lift",
-            "Request: raised by LIFT_FINISH when the lift reaches its end; LIFT ends the ride and lowers it."}};
+    static inline Flag<bool> player_onlift1{
+        false,
+        {"LIFT::player_onlift1",
+         "Request: raised by Bears_hideunhide when the bear enters a \"lift1\" volume; LIFT carries the bear on "
+         "lift 1 and lowers it when the ride ends."}};
+    static inline Flag<bool> player_onlift2{
+        false,
+        {"LIFT::player_onlift2",
+         "Request: raised by Bears_hideunhide when the bear enters a \"lift2\" volume; LIFT carries the bear on "
+         "lift 2 and lowers it when the ride ends."}};
+    static inline Flag<bool> finish_lift{
+        false,
+        {"LIFT::finish_lift",
+         "Request: raised by LIFT_FINISH when the lift reaches its end; LIFT ends the ride and lowers it."}};
 
     LIFT() : PlayerCarrier(finish_lift) {}
 

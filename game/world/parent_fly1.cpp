@@ -10,8 +10,7 @@ const engine::TypeRegistration<parent_fly1> registration("parent_fly1");
 
 void parent_fly1::describe(engine::TypeBuilder<parent_fly1>& type) {
     PlayerCarrier::describe(type);
-    type.field("fly", &parent_fly1::fly)
-        .field("fly2", &parent_fly1::fly2);
+    type.field("fly", &parent_fly1::fly).field("fly2", &parent_fly1::fly2);
 }
 
 void parent_fly1::start() {

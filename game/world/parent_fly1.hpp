@@ -18,18 +18,26 @@ public:
     static void describe(engine::TypeBuilder<parent_fly1>& type);
 
     // Shared game flags.
-    static inline Flag<bool> player_ontrain{false, {"parent_fly1::player_ontrain",
-            "Request: raised by Bears_hideunhide when a ride starts on the first rug; parent_fly1 carries the bear "
-            "and lowers it."}};
-    static inline Flag<bool> player_ontrain2{false, {"parent_fly1::player_ontrain2",
-            "Request: raised by Bears_hideunhide when a ride starts on the second rug; parent_fly1 carries the bear "
-            "and lowers it."}};
-    static inline Flag<bool> player_finishtrain{false, {"parent_fly1::player_finishtrain",
-            "Request: raised by FR_script when a ride on the first rug ends; parent_fly1 lets the bear go and lowers "
-            "it."}};
-    static inline Flag<bool> player_finishtrain2{false, {"parent_fly1::player_finishtrain2",
-            "Request: raised by FR_script when a ride on the second rug ends; parent_fly1 lets the bear go and "
-            "lowers it."}};
+    static inline Flag<bool> player_ontrain{
+        false,
+        {"parent_fly1::player_ontrain",
+         "Request: raised by Bears_hideunhide when a ride starts on the first rug; parent_fly1 carries the bear "
+         "and lowers it."}};
+    static inline Flag<bool> player_ontrain2{
+        false,
+        {"parent_fly1::player_ontrain2",
+         "Request: raised by Bears_hideunhide when a ride starts on the second rug; parent_fly1 carries the bear "
+         "and lowers it."}};
+    static inline Flag<bool> player_finishtrain{
+        false,
+        {"parent_fly1::player_finishtrain",
+         "Request: raised by FR_script when a ride on the first rug ends; parent_fly1 lets the bear go and lowers "
+         "it."}};
+    static inline Flag<bool> player_finishtrain2{
+        false,
+        {"parent_fly1::player_finishtrain2",
+         "Request: raised by FR_script when a ride on the second rug ends; parent_fly1 lets the bear go and "
+         "lowers it."}};
 
     parent_fly1() : PlayerCarrier(player_finishtrain) {}
 

@@ -16,13 +16,17 @@ public:
     static void describe(engine::TypeBuilder<parent_ship>& type);
 
     // Shared game flags.
-    static inline Flag<bool> player_onship{false, {"parent_ship::player_onship",
-            "Request: raised by ride_volume when the bear boards the ship; parent_ship carries the bear and lowers "
-            "it when the ride ends."}};
-    static inline Flag<bool> player_finishtrain{false, {"parent_ship::player_finishtrain",
-            "Request: raised by ride_volume when the ship's ride ends; parent_ship lets the bear go and lowers it."}};
-    static inline Flag<bool> switch_on{false, {"parent_ship::switch_on",
-            "Request to start the ship; raised by no script; parent_ship lowers it."}};
+    static inline Flag<bool> player_onship{
+        false,
+        {"parent_ship::player_onship",
+         "Request: raised by ride_volume when the bear boards the ship; parent_ship carries the bear and lowers "
+         "it when the ride ends."}};
+    static inline Flag<bool> player_finishtrain{
+        false,
+        {"parent_ship::player_finishtrain",
+         "Request: raised by ride_volume when the ship's ride ends; parent_ship lets the bear go and lowers it."}};
+    static inline Flag<bool> switch_on{
+        false, {"parent_ship::switch_on", "Request to start the ship; raised by no script; parent_ship lowers it."}};
 
     engine::ObjectRef player;
     engine::ObjectRef cam;

@@ -16,13 +16,17 @@ public:
     static void describe(engine::TypeBuilder<parent_train>& type);
 
     // Shared game flags.
-    static inline Flag<bool> player_ontrain{false, {"parent_train::player_ontrain",
-            "Request: raised by ride_volume when the bear boards the train; parent_train carries the bear and lowers "
-            "it when the ride ends."}};
-    static inline Flag<bool> player_finishtrain{false, {"parent_train::player_finishtrain",
-            "Request: raised by ride_volume when the train's ride ends; parent_train lets the bear go and lowers it."}};
-    static inline Flag<bool> switch_on{false, {"parent_train::switch_on",
-            "Request to start the train; raised by no script; parent_train lowers it."}};
+    static inline Flag<bool> player_ontrain{
+        false,
+        {"parent_train::player_ontrain",
+         "Request: raised by ride_volume when the bear boards the train; parent_train carries the bear and lowers "
+         "it when the ride ends."}};
+    static inline Flag<bool> player_finishtrain{
+        false,
+        {"parent_train::player_finishtrain",
+         "Request: raised by ride_volume when the train's ride ends; parent_train lets the bear go and lowers it."}};
+    static inline Flag<bool> switch_on{
+        false, {"parent_train::switch_on", "Request to start the train; raised by no script; parent_train lowers it."}};
 
     parent_train() : PlayerCarrier(player_finishtrain) {}
 

@@ -39,7 +39,7 @@ protected:
         // Long enough for a bear boarding from the deck's edge to step onto
         // it, short enough that one left beside a carrier is not taken along.
         static constexpr float k_moment = 0.3f;
-        float off_seconds = k_moment;  // a deck starts empty
+        float off_seconds = k_moment; // a deck starts empty
         bool riding = false;
     };
 
@@ -60,7 +60,6 @@ protected:
 
 private:
     bool m_stands_on(const engine::Object& deck);
-
 
     Flag<bool>& m_finish;
 };

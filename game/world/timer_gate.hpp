@@ -15,9 +15,11 @@ class timer_gate final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<timer_gate>& type);
 
-    static inline Flag<bool> gate_timer{false, {"timer_gate::gate_timer",
-            "Runs the gate countdown while up; raised by no script; lowered by timer_gate when it starts and when "
-            "the countdown ends."}};
+    static inline Flag<bool> gate_timer{
+        false,
+        {"timer_gate::gate_timer",
+         "Runs the gate countdown while up; raised by no script; lowered by timer_gate when it starts and when "
+         "the countdown ends."}};
 
     engine::Text* gate_timertext = nullptr;
     float gateTime = 60.0f;

@@ -8,7 +8,8 @@
 namespace test {
 
 engine::Vec3 Picture::at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return engine::Vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
 }
 
@@ -22,7 +23,8 @@ int Picture::count_near(engine::Vec3 colour, float tolerance) const {
 int Picture::distinct_colours() const {
     std::set<std::uint32_t> seen;
     for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
-        seen.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | static_cast<std::uint32_t>(rgba[i + 1]) << 8 | rgba[i + 2]);
+        seen.insert(static_cast<std::uint32_t>(rgba[i]) << 16 | static_cast<std::uint32_t>(rgba[i + 1]) << 8 |
+                    rgba[i + 2]);
     return static_cast<int>(seen.size());
 }
 
@@ -38,7 +40,8 @@ std::optional<Picture> read_png(const std::filesystem::path& file) {
     p.rgba.resize(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h) * 4);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(p.rgba.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w) * 4,
-                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch),
+                    static_cast<const std::uint8_t*>(s->pixels) +
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(s->pitch),
                     static_cast<std::size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return p;

@@ -133,7 +133,7 @@ TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
     }
     EXPECT_GT(highest, ran.y + 0.5f) << "jumped";
 
-    click(g, "HUD/Button menu");  // asks first: the pause menu
+    click(g, "HUD/Button menu"); // asks first: the pause menu
     ASSERT_EQ(g.scene().name(), "LVL_01");
     frames(1);
     click(g, "PauseMenu/Panel/Button menu");

@@ -75,7 +75,7 @@ protected:
     }
     void start(const std::string& level) {
         g.load(level);
-        frames(95);  // past the title card
+        frames(95); // past the title card
     }
     engine::Object& bear() { return g.object("Player"); }
     void put_bear(Vec3 p) {
@@ -159,7 +159,7 @@ TEST_F(KeyPlay, AfterADeathTheMedicAndReviveKeysUseTheirControls) {
             start("LVL_01");
             tap(d, c.press);
             EXPECT_EQ(g.store().read_int("medic", -1), 1) << "no control shown while alive";
-            put_bear({35.0f, 0.05f, 0.0f});  // into the fire
+            put_bear({35.0f, 0.05f, 0.0f}); // into the fire
             ASSERT_TRUE(g.active("HUD/Button watch"));
             const engine::Scene* dead = &g.scene();
             tap(d, c.press);
@@ -212,8 +212,8 @@ TEST_F(KeyPlay, AKeyHintShowsOnceBesideItsControlOnlyForKeysAndPadsAndWhenAllowe
     struct Case {
         const char* name;
         bool hints;
-        std::optional<Device> device;  // none: the pointer alone
-        const char* jump_text;         // "": no hint
+        std::optional<Device> device; // none: the pointer alone
+        const char* jump_text;        // "": no hint
     };
     for (const Case& c : {Case{"keys", true, k_devices[0], "Space  jump"}, Case{"pad", true, k_devices[1], "A  jump"},
                           Case{"hints off", false, k_devices[0], ""}, Case{"touch", true, std::nullopt, ""}}) {
@@ -260,12 +260,12 @@ TEST_F(KeyPlay, FromAFreshInstallReturnThreeTimesReachesLevelOne) {
     g.load("MENU");
     frames(2);
     ASSERT_TRUE(g.active("Consent canvas/Concent"));
-    tap(keys, enter);  // I AGREE
+    tap(keys, enter); // I AGREE
     EXPECT_FALSE(g.active("Consent canvas/Concent"));
     EXPECT_EQ(g.scene().name(), "MENU");
-    tap(keys, enter);  // PLAY
+    tap(keys, enter); // PLAY
     EXPECT_EQ(g.scene().name(), "LEVEL");
-    tap(keys, enter);  // level 1, the first open one
+    tap(keys, enter); // level 1, the first open one
     EXPECT_EQ(g.scene().name(), "LVL_01");
 }
 
@@ -280,7 +280,7 @@ TEST_F(KeyPlay, APadWalksTheMenusWithTheStickAndSouth) {
     stick.type = SDL_CONTROLLERAXISMOTION;
     stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
     stick.caxis.value = 30000;
-    frame({stick});  // right, onto level 2
+    frame({stick}); // right, onto level 2
     stick.caxis.value = 0;
     frame({stick});
     tap(pad, south);

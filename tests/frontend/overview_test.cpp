@@ -29,7 +29,8 @@ int near_point(const test::Picture& p, const engine::OverviewFrame& f, Vec3 worl
     const int cy = f.world_top + static_cast<int>((f.hi.y - world.y) * f.pixels_per_unit);
     int n = 0;
     for (int y = std::max(cy - 40, 0); y < std::min(cy + 40, p.height); ++y)
-        for (int x = std::max(cx - 40, 0); x < std::min(cx + 40, p.width); ++x) n += test::near(p.at(x, y), colour) ? 1 : 0;
+        for (int x = std::max(cx - 40, 0); x < std::min(cx + 40, p.width); ++x)
+            n += test::near(p.at(x, y), colour) ? 1 : 0;
     return n;
 }
 

@@ -62,7 +62,8 @@ TEST(PrimitiveMesh, SceneFilesNameShapesOrFailTheLoad) {
     for (const char* name : {"\"Box\"", "\"torus\"", "\"\"", "3"}) {
         test::Harness g;
         const auto doc = nlohmann::json::parse(std::string(R"({"objects": [{"name": "Crate", "components": [
-            {"type": "MeshRenderer", "primitive": )") + name + "}]}]}");
+            {"type": "MeshRenderer", "primitive": )") +
+                                               name + "}]}]}");
         EXPECT_FALSE(g.engine().load_scene_document("BAD", doc)) << name;
         const std::string said = g.engine().log().entries().empty() ? "" : g.engine().log().entries().back().text;
         EXPECT_NE(said.find("Crate"), std::string::npos) << said;

@@ -28,9 +28,10 @@ TEST(Replay, ARecordingOfLevelOnePlaysBackToTheSameDigest) {
     const std::string data = (dir / "data").string(), replay = (dir / "LVL_01.replay").string();
     // Chosen at the level select, as a player would have.
     std::ofstream(dir / "setup.txt") << "set-int scene_int 1\n";
-    ASSERT_EQ(test::run_game({"--headless", "--frames", "0", "--data-dir", data, "--input", (dir / "setup.txt").string()})
-                  .status,
-              0);
+    ASSERT_EQ(
+        test::run_game({"--headless", "--frames", "0", "--data-dir", data, "--input", (dir / "setup.txt").string()})
+            .status,
+        0);
     std::ifstream complete(std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "lvl01_complete.txt");
     // The level's intro holds the world still for its first 90 frames.
     std::stringstream level_part;
@@ -57,8 +58,10 @@ TEST(Replay, ARecordingOfLevelOnePlaysBackToTheSameDigest) {
     EXPECT_NE(want.find("final scene: LVL_01\n"), std::string::npos) << recorded.output;
     for (const bool headless : {true, true, false}) {
         std::vector<std::string> args = {"--replay", replay};
-        if (headless) args.push_back("--headless");
-        else args.push_back("--no-vsync");
+        if (headless)
+            args.push_back("--headless");
+        else
+            args.push_back("--no-vsync");
         const auto run = test::run_game(args);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(final_lines(run.output), want) << (headless ? "headless" : "windowed");

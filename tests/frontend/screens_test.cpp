@@ -28,8 +28,7 @@ Shot screenshot(const std::string& scene, int frames, int width, int height) {
     std::ofstream(consented) << "set-int privacy 1\n";
     Shot s;
     s.run = test::run_game({"--scene", scene, "--input", consented.string(), "--frames", std::to_string(frames),
-                            "--screenshot", file.string(),
-                            "--data-dir", (dir / "data").string(), "--size",
+                            "--screenshot", file.string(), "--data-dir", (dir / "data").string(), "--size",
                             std::to_string(width) + "x" + std::to_string(height)});
     s.picture = test::read_png(file);
     std::filesystem::remove_all(dir);
@@ -101,7 +100,8 @@ TEST(Screens, TheBearStandsWhereTheCameraShowsThePlayer) {
     const engine::Vec2 at = project(*camera, chest, {1280, 720});
     int vest = 0, fur = 0;
     for (int y = std::max(0, static_cast<int>(at.y) - 60); y < std::min(p.height, static_cast<int>(at.y) + 60); ++y)
-        for (int x = std::max(0, static_cast<int>(at.x) - 60); x < std::min(p.width, static_cast<int>(at.x) + 60); ++x) {
+        for (int x = std::max(0, static_cast<int>(at.x) - 60); x < std::min(p.width, static_cast<int>(at.x) + 60);
+             ++x) {
             vest += vest_red(p.at(x, y)) ? 1 : 0;
             fur += fur_brown(p.at(x, y)) ? 1 : 0;
         }

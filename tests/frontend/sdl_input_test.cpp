@@ -68,7 +68,7 @@ TEST_F(SdlInputTest, KeysArriveByNameAndGoDownOncePerPress) {
         send(key_event(c.key, true));
         EXPECT_TRUE(keys().key_down(c.name)) << c.name;
         keys().begin_frame();
-        send(key_event(c.key, true, true));  // held: the system repeats it
+        send(key_event(c.key, true, true)); // held: the system repeats it
         EXPECT_FALSE(keys().key_down(c.name)) << c.name;
         EXPECT_TRUE(keys().key_held(c.name)) << c.name;
         send(key_event(c.key, false));
@@ -139,7 +139,7 @@ TEST_F(SdlInputTest, TheDeviceInUseIsTheOneLastPressed) {
     send(pad_event(SDL_CONTROLLER_BUTTON_A, true));
     EXPECT_EQ(keys().device_in_use(), engine::InputDevice::gamepad);
     send(finger);
-    send(stick_rest);  // a stick at rest is no one playing
+    send(stick_rest); // a stick at rest is no one playing
     EXPECT_EQ(keys().device_in_use(), engine::InputDevice::pointer);
     send(stick_push);
     EXPECT_EQ(keys().device_in_use(), engine::InputDevice::gamepad);
@@ -180,7 +180,7 @@ TEST_F(SdlInputTest, MouseDragInWindowPointsSteersAndBeatsTheKeys) {
     send(down);
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
-    move.motion.x = 120;  // 40 pixels right: half the knob's travel
+    move.motion.x = 120; // 40 pixels right: half the knob's travel
     move.motion.y = 260;
     send(move);
     send(key_event(SDLK_LEFT, true));

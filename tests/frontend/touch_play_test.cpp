@@ -24,7 +24,7 @@ class TouchPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         g.load("LVL_01");
-        frames(95);  // past the title card
+        frames(95); // past the title card
     }
     void frame(const std::vector<SDL_Event>& events = {}) {
         engine::Input& in = g.engine().input();

@@ -40,9 +40,12 @@ std::string hex(std::string_view bytes) {
 // A value as one word: its type's letter and its exact value.
 std::string encode(const engine::Store::Value& value) {
     char text[64];
-    if (const auto* i = std::get_if<std::int32_t>(&value)) std::snprintf(text, sizeof text, "i%" PRId32, *i);
-    else if (const auto* f = std::get_if<float>(&value)) std::snprintf(text, sizeof text, "f%a", static_cast<double>(*f));
-    else return "s" + hex(std::get<std::string>(value));
+    if (const auto* i = std::get_if<std::int32_t>(&value))
+        std::snprintf(text, sizeof text, "i%" PRId32, *i);
+    else if (const auto* f = std::get_if<float>(&value))
+        std::snprintf(text, sizeof text, "f%a", static_cast<double>(*f));
+    else
+        return "s" + hex(std::get<std::string>(value));
     return text;
 }
 
@@ -90,7 +93,7 @@ void write_all(int fd, const std::string& text) {
 struct Reported {
     int frames = 0;
     int probe = 0;
-    std::map<std::string, std::string> values;  // hex key -> encoded value
+    std::map<std::string, std::string> values; // hex key -> encoded value
 };
 
 Reported read_reports(const std::string& text) {
@@ -176,7 +179,8 @@ TEST(Kill, EveryReportedFlushSurvivesSigkillAtRandomMoments) {
             if (key == hex(k_probe)) continue;
             const auto it = kept.find(key);
             ASSERT_NE(it, kept.end()) << "kill " << kill_number << ": key " << key << " is gone";
-            ASSERT_EQ(it->second.front(), value.front()) << "kill " << kill_number << ": key " << key << " changed type";
+            ASSERT_EQ(it->second.front(), value.front())
+                << "kill " << kill_number << ": key " << key << " changed type";
             newer = newer || it->second != value;
         }
         cut_frames_with_newer_values += newer;

@@ -22,16 +22,19 @@ namespace fs = std::filesystem;
 
 // Every key the scenario writes, read back as text so one table holds all types.
 const std::vector<std::pair<std::string, char>> k_keys = {
-    {"coins", 'i'}, {"sword", 'i'}, {"medic", 'i'},   {"chkpoint", 'i'},         {"x", 'f'},
-    {"y", 'f'},     {"z", 'f'},     {"box1", 'i'},    {"klikdate_rewards", 's'}, {"LastRewardTime", 's'},
+    {"coins", 'i'},      {"sword", 'i'},    {"medic", 'i'}, {"chkpoint", 'i'},         {"x", 'f'},
+    {"y", 'f'},          {"z", 'f'},        {"box1", 'i'},  {"klikdate_rewards", 's'}, {"LastRewardTime", 's'},
     {"LastReward", 'i'}, {"scene_int", 'i'}};
 
 std::string value_of(const engine::Store& s, const std::string& key, char type) {
     if (!s.exists(key)) return "<absent>";
     switch (type) {
-    case 'i': return std::to_string(s.read_int(key));
-    case 'f': return std::to_string(s.read_float(key));
-    default: return s.read_string(key);
+    case 'i':
+        return std::to_string(s.read_int(key));
+    case 'f':
+        return std::to_string(s.read_float(key));
+    default:
+        return s.read_string(key);
     }
 }
 
@@ -101,7 +104,7 @@ using Values = std::map<std::string, std::string>;
 
 struct Outcome {
     long operations = 0;
-    Values synced;                                   // as the last finished full sync left them
+    Values synced;                                        // as the last finished full sync left them
     std::map<std::string, std::set<std::string>> allowed; // those, or a value the key took after
 };
 

@@ -43,7 +43,7 @@ TEST_F(CarrierRun, LevelFiveWithTheRugAwayIsClimbedByADoubleJump) {
 struct LiftOverBear {
     const char* scene;
     float lift_x;
-    float under_x;  // on the ground beside where the rider stood, still under the deck
+    float under_x; // on the ground beside where the rider stood, still under the deck
 };
 
 class LiftComingBack : public ::testing::TestWithParam<LiftOverBear> {};

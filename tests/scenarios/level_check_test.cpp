@@ -82,15 +82,17 @@ void each_active(const engine::Scene& scene, const std::function<void(const Obje
 
 Box world_box(const engine::Collider& c) {
     Vec3 half(0.5f);
-    if (const auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) half = b->size * 0.5f;
-    else if (const auto* s = dynamic_cast<const engine::SphereCollider*>(&c)) half = Vec3(s->radius);
+    if (const auto* b = dynamic_cast<const engine::BoxCollider*>(&c))
+        half = b->size * 0.5f;
+    else if (const auto* s = dynamic_cast<const engine::SphereCollider*>(&c))
+        half = Vec3(s->radius);
     else if (const auto* k = dynamic_cast<const engine::CapsuleCollider*>(&c))
         half = Vec3(k->radius, std::max(k->height * 0.5f, k->radius), k->radius);
     const glm::mat4 world = c.object().transform().world_matrix();
     Box box{Vec3(1e30f), Vec3(-1e30f), &c.object()};
     for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = c.center + Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                                            (i & 4) ? half.z : -half.z);
+        const Vec3 corner =
+            c.center + Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
         const Vec3 w(world * glm::vec4(corner, 1.0f));
         box.lo = glm::min(box.lo, w);
         box.hi = glm::max(box.hi, w);
@@ -151,15 +153,19 @@ struct Level {
     std::vector<Box> solids;
     std::vector<std::string> problems;
 
-    void fault(const Object& o, const std::string& what) { problems.push_back(scene.name() + ": " + o.path() + ": " + what); }
+    void fault(const Object& o, const std::string& what) {
+        problems.push_back(scene.name() + ": " + o.path() + ": " + what);
+    }
     void fault(const std::string& what) { problems.push_back(scene.name() + ": " + what); }
 
     // The outermost solids: the level's walls.
     const Box& left_edge() const {
-        return *std::min_element(solids.begin(), solids.end(), [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
+        return *std::min_element(solids.begin(), solids.end(),
+                                 [](const Box& a, const Box& b) { return a.lo.x < b.lo.x; });
     }
     const Box& right_edge() const {
-        return *std::max_element(solids.begin(), solids.end(), [](const Box& a, const Box& b) { return a.hi.x < b.hi.x; });
+        return *std::max_element(solids.begin(), solids.end(),
+                                 [](const Box& a, const Box& b) { return a.hi.x < b.hi.x; });
     }
     // What the bear can stand on between the walls.
     std::vector<Box> ledges() const {
@@ -184,8 +190,9 @@ void check_edges(Level& level) {
     const float out_of_reach = highest + level.jump;
     for (const Box* edge : {&left_edge, &right_edge})
         if (edge->hi.y < out_of_reach)
-            level.fault(*edge->object, "an edge wall " + number(edge->hi.y) + " high, which a jump from the ledge at y = " +
-                                           number(highest) + " clears (it reaches " + number(out_of_reach) + ")");
+            level.fault(*edge->object, "an edge wall " + number(edge->hi.y) +
+                                           " high, which a jump from the ledge at y = " + number(highest) +
+                                           " clears (it reaches " + number(out_of_reach) + ")");
 
     for (const Object* o : holders<game::collide_death>(level.scene))
         for (const auto* c : o->get_all<engine::Collider>()) {
@@ -201,8 +208,9 @@ void check_edges(Level& level) {
 // finish.
 void check_stations(Level& level) {
     std::vector<const Object*> checkpoints = holders<game::checkpoint>(level.scene);
-    std::sort(checkpoints.begin(), checkpoints.end(),
-              [](const Object* a, const Object* b) { return a->transform().position().x < b->transform().position().x; });
+    std::sort(checkpoints.begin(), checkpoints.end(), [](const Object* a, const Object* b) {
+        return a->transform().position().x < b->transform().position().x;
+    });
     const std::vector<const Object*> finishes = holders<game::collide_finish>(level.scene);
     for (const Object* o : holders<game::enemy_script>(level.scene)) {
         const auto* ninja = o->get<game::enemy_script>();
@@ -214,8 +222,8 @@ void check_stations(Level& level) {
             if (n < 1 || n > 5) continue;
             const float from = checkpoints[i]->transform().position().x;
             const Object* next = i + 1 < checkpoints.size() ? checkpoints[i + 1]
-                                 : finishes.empty()          ? nullptr
-                                                             : finishes.front();
+                                 : finishes.empty()         ? nullptr
+                                                            : finishes.front();
             const Object* station = stations[static_cast<std::size_t>(n - 1)];
             if (!station) {
                 level.fault(*o, "no station " + std::to_string(n) + " for " + name);
@@ -226,8 +234,8 @@ void check_stations(Level& level) {
             if (at < from + k_station_ahead || at >= to)
                 level.fault(*station, "station " + std::to_string(n) + " at x = " + number(at) + " is not between " +
                                           name + " (x = " + number(from) + ") and " +
-                                          (next ? next->name() : std::string("the level's end")) + " (x = " +
-                                          number(to) + ")");
+                                          (next ? next->name() : std::string("the level's end")) +
+                                          " (x = " + number(to) + ")");
         }
     }
 }
@@ -427,15 +435,16 @@ Json& legend(Json& scene, const std::string& key) { return object_named(scene, "
 
 void drop_object(Json& scene, const std::string& name) {
     auto& objects = scene["objects"];
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [&](const Json& o) { return o.value("name", "") == name; }),
-                  objects.end());
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(), [&](const Json& o) { return o.value("name", "") == name; }),
+        objects.end());
 }
 
 struct Broken {
     const char* what;
     const char* level;
     std::function<void(Json&)> edit;
-    const char* names;  // the object or rule the report must name
+    const char* names; // the object or rule the report must name
 };
 
 void PrintTo(const Broken& b, std::ostream* out) { *out << b.what; }
@@ -478,19 +487,28 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"a kill floor short of the right edge", "LVL_09",
                [](Json& s) { object_named(s, "Kill floor")["scale"][0] = 40; }, "no kill floor"},
         Broken{"a station past the next checkpoint", "LVL_07",
-               [](Json& s) { object_named(s, "Ninja")["set"]["POS1"]["object"]["position"] = {160, 0, 0}; },
+               [](Json& s) {
+                   object_named(s, "Ninja")["set"]["POS1"]["object"]["position"] = {160, 0, 0};
+               },
                "Ninja/POS1: station 1"},
         Broken{"a station behind its checkpoint", "LVL_18",
-               [](Json& s) { object_named(s, "Ninja")["set"]["POS4"]["object"]["position"] = {200, 0, 0}; },
+               [](Json& s) {
+                   object_named(s, "Ninja")["set"]["POS4"]["object"]["position"] = {200, 0, 0};
+               },
                "Ninja/POS4: station 4"},
         Broken{"a chest out of reach", "LVL_03",
-               [](Json& s) { object_named(s, "ITEM_box1")["position"] = {77, 60, 0}; }, "ITEM_box1: at y = 60"},
+               [](Json& s) {
+                   object_named(s, "ITEM_box1")["position"] = {77, 60, 0};
+               },
+               "ITEM_box1: at y = 60"},
         Broken{"a checkpoint out of reach", "LVL_06",
                [](Json& s) { object_named(s, "checkpoint_03")["position"][1] = 45; }, "checkpoint_03: at y = 45"},
-        Broken{"a medic kit out of reach", "LVL_02",
-               [](Json& s) { object_named(s, "MedicKit")["position"][1] = 50; }, "MedicKit: at y = 50"},
+        Broken{"a medic kit out of reach", "LVL_02", [](Json& s) { object_named(s, "MedicKit")["position"][1] = 50; },
+               "MedicKit: at y = 50"},
         Broken{"a lift that only goes up", "LVL_09",
-               [](Json& s) { object_named(s, "Lifts")["set"]["Lift1"] = {{"Animator", {{"controller", k_one_way_lift}}}}; },
+               [](Json& s) {
+                   object_named(s, "Lifts")["set"]["Lift1"] = {{"Animator", {{"controller", k_one_way_lift}}}};
+               },
                "Lifts/Lift1: once in state \"Up\""}),
     [](const auto& info) {
         std::string name = info.param.what;

@@ -22,11 +22,17 @@ bool overlap(const Box& a, const Box& b) {
 
 TEST(MenuLayout, ShownTogetherNoControlOrPanelCoversAnother) {
     // The picture stands where the logo stands until it arrives; they never show together.
-    const std::vector<std::string> paths = {
-        "Canvas/Button play",          "Canvas/Button rewards",           "Canvas/Button rate",
-        "Canvas/Button more",          "Canvas/Button exit",              "Canvas/Button shop",
-        "Canvas/DoubleExit",           "Services canvas/Promotion",       "Services canvas/Button trophy",
-        "Services canvas/Button leaderboard", "Services canvas/Button sign in"};
+    const std::vector<std::string> paths = {"Canvas/Button play",
+                                            "Canvas/Button rewards",
+                                            "Canvas/Button rate",
+                                            "Canvas/Button more",
+                                            "Canvas/Button exit",
+                                            "Canvas/Button shop",
+                                            "Canvas/DoubleExit",
+                                            "Services canvas/Promotion",
+                                            "Services canvas/Button trophy",
+                                            "Services canvas/Button leaderboard",
+                                            "Services canvas/Button sign in"};
     test::Harness h;
     h.store().write_int("privacy", 1);
     h.load("MENU");
@@ -58,19 +64,22 @@ TEST(MenuLayout, ShownTogetherNoControlOrPanelCoversAnother) {
 TEST(MenuLayout, BalanceNumbersAndPricesStandBesideTheirIconsAndThePanelClearOfTheBar) {
     struct Screen {
         const char* scene;
-        std::vector<std::vector<std::string>> apart;  // each group: no two of them overlap
+        std::vector<std::vector<std::string>> apart; // each group: no two of them overlap
     };
     const std::string bar = "Canvas/Balance/";
     const std::vector<std::string> balance = {bar + "Coin", bar + "Coins", bar + "Kit", bar + "Kits"};
     std::vector<std::vector<std::string>> shop = {balance};
     for (const char* offer : {"Sword", "Kit", "Panel 1", "Panel 2"})
-        shop.push_back({std::string("Canvas/Offers/") + offer + "/Coin", std::string("Canvas/Offers/") + offer + "/Price"});
-    for (const Screen& screen : {Screen{"SHOP", shop}, Screen{"REWARDS", {balance, {"Canvas/Balance", "Canvas/Calendar"}}}}) {
+        shop.push_back(
+            {std::string("Canvas/Offers/") + offer + "/Coin", std::string("Canvas/Offers/") + offer + "/Price"});
+    for (const Screen& screen :
+         {Screen{"SHOP", shop}, Screen{"REWARDS", {balance, {"Canvas/Balance", "Canvas/Calendar"}}}}) {
         test::Harness h;
         h.load(screen.scene);
         h.frames(2);
         for (const engine::Vec2 size : {engine::Vec2(1280, 720), engine::Vec2(1024, 768), engine::Vec2(2400, 1080)}) {
-            SCOPED_TRACE(std::string(screen.scene) + " " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+            SCOPED_TRACE(std::string(screen.scene) + " " + std::to_string(int(size.x)) + "x" +
+                         std::to_string(int(size.y)));
             const engine::UiFrame ui = engine::layout_ui(h.scene(), size);
             for (const auto& group : screen.apart) {
                 std::vector<Box> boxes;

@@ -31,7 +31,7 @@ TEST(NinjaScenario, TheBearCutsTheNinjaDownAndWalksPastItsStation) {
     joystick.set_direction({1, 0});
     for (int f = 0; f < 600 && h.object("Player").transform().position().x < station - 1.4f; ++f) h.frames(1);
     joystick.set_direction({0, 0});
-    h.seconds(1.2f);  // the swing it started as the bear came near is over
+    h.seconds(1.2f); // the swing it started as the bear came near is over
     for (int stroke = 0; stroke < 5; ++stroke) {
         sword.set_active(true);
         h.frames(3);

@@ -48,15 +48,12 @@ TEST_P(NinjaStationOnResume, StandsAheadOfTheBearBeforeTheNextCheckpoint) {
     EXPECT_LT(ninja_x, next_x) << "the ninja waits past the next checkpoint";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NinjaStationOnResume,
-                         ::testing::Values(Resume{"LVL_07", 1}, Resume{"LVL_07", 2}, Resume{"LVL_07", 3},
-                                           Resume{"LVL_12", 1}, Resume{"LVL_12", 2}, Resume{"LVL_12", 3},
-                                           Resume{"LVL_16", 1}, Resume{"LVL_16", 2}, Resume{"LVL_16", 3},
-                                           Resume{"LVL_16", 4}, Resume{"LVL_16", 5}, Resume{"LVL_18", 1},
-                                           Resume{"LVL_18", 2}, Resume{"LVL_18", 3}, Resume{"LVL_18", 4},
-                                           Resume{"LVL_18", 5}),
-                         [](const auto& info) {
-                             return std::string(info.param.level) + "_" + std::to_string(info.param.checkpoint);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Levels, NinjaStationOnResume,
+    ::testing::Values(Resume{"LVL_07", 1}, Resume{"LVL_07", 2}, Resume{"LVL_07", 3}, Resume{"LVL_12", 1},
+                      Resume{"LVL_12", 2}, Resume{"LVL_12", 3}, Resume{"LVL_16", 1}, Resume{"LVL_16", 2},
+                      Resume{"LVL_16", 3}, Resume{"LVL_16", 4}, Resume{"LVL_16", 5}, Resume{"LVL_18", 1},
+                      Resume{"LVL_18", 2}, Resume{"LVL_18", 3}, Resume{"LVL_18", 4}, Resume{"LVL_18", 5}),
+    [](const auto& info) { return std::string(info.param.level) + "_" + std::to_string(info.param.checkpoint); });
 
 } // namespace

@@ -41,13 +41,14 @@ std::string repeated(const std::string& line, int times) {
 constexpr const char* k_start = "replay 1\nscene MENU\nseed 3\nclock 1798000000 60 %d.%m.%Y %H:%M\n";
 
 TEST_F(ReplayFile, StartsWithItsOwnKeysAndFrameTimeAndEndsWithItsFinalState) {
-    const auto run = test::run_game({"--headless", "--replay",
-                                     file(std::string(k_start) +
-                                          "start-int coins 7\nstart-float x 1.5\nstart-text \"a key\" two words\n"
-                                          "frame-time 0.05\nwait 3\nexpect-int coins 7\nexpect-float x 1.5\n")});
+    const auto run = test::run_game(
+        {"--headless", "--replay",
+         file(std::string(k_start) + "start-int coins 7\nstart-float x 1.5\nstart-text \"a key\" two words\n"
+                                     "frame-time 0.05\nwait 3\nexpect-int coins 7\nexpect-float x 1.5\n")});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("frames: 3\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("final scene: MENU\nfinal player: none\nfinal digest: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("final scene: MENU\nfinal player: none\nfinal digest: "), std::string::npos)
+        << run.output;
 }
 
 TEST_F(ReplayFile, BadFilesAndClashingOptionsExitWithTwo) {
@@ -134,8 +135,10 @@ TEST_F(ReplayFile, ATmpdirThatIsNotAFolderIsNamed) {
     const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
     setenv("TMPDIR", not_a_folder.c_str(), 1);
     const auto run = test::run_game({"--headless", "--replay", file(std::string(k_start) + "wait 1\n")});
-    if (before) setenv("TMPDIR", before->c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (before)
+        setenv("TMPDIR", before->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_NE(run.output.find("TMPDIR is \"" + not_a_folder + "\", which is not a folder"), std::string::npos)
         << run.output;

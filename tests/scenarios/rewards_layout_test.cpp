@@ -22,10 +22,10 @@ bool overlap(const Box& a, const Box& b) {
 
 TEST(RewardsLayout, ShownTogetherNoControlOrLabelCoversAnother) {
     // The cover that ends the spins lies over the spin button on purpose.
-    const std::vector<std::string> paths = {
-        "Canvas/Title",        "Canvas/Button back",  "Canvas/Balance/Coin",  "Canvas/Balance/Coins",
-        "Canvas/Balance/Kit",  "Canvas/Balance/Kits", "Canvas/Button spin",   "Canvas/Button again",
-        "Canvas/Button prize", "Canvas/Won label",    "Canvas/Won",           "Canvas/Calendar"};
+    const std::vector<std::string> paths = {"Canvas/Title",         "Canvas/Button back",  "Canvas/Balance/Coin",
+                                            "Canvas/Balance/Coins", "Canvas/Balance/Kit",  "Canvas/Balance/Kits",
+                                            "Canvas/Button spin",   "Canvas/Button again", "Canvas/Button prize",
+                                            "Canvas/Won label",     "Canvas/Won",          "Canvas/Calendar"};
     test::Harness h;
     h.load("REWARDS");
     h.frames(1);

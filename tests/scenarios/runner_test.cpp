@@ -29,31 +29,36 @@ protected:
 
 TEST_F(Runner, MenuToLevelSevenScenario) {
     const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "menu_to_lvl07.txt";
-    const auto run = test::run_game({"--headless", "--scene", "MENU", "--input", script.string(), "--data-dir", data()});
+    const auto run =
+        test::run_game({"--headless", "--scene", "MENU", "--input", script.string(), "--data-dir", data()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(Runner, LevelOneCanBeFinishedWithThePlayersControls) {
     const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "lvl01_complete.txt";
-    const auto run = test::run_game({"--headless", "--scene", "MENU", "--input", script.string(), "--data-dir", data()});
+    const auto run =
+        test::run_game({"--headless", "--scene", "MENU", "--input", script.string(), "--data-dir", data()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(Runner, PauseMenuRestartPutsTheBearAtTheLastCheckpoint) {
     const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / "pause_restart.txt";
-    const auto run = test::run_game({"--headless", "--scene", "LVL_01", "--input", script.string(), "--data-dir", data()});
+    const auto run =
+        test::run_game({"--headless", "--scene", "LVL_01", "--input", script.string(), "--data-dir", data()});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(Runner, FramesSeedAndSavedProgressAcrossRuns) {
     // Claiming the wheel's prize counts in "exit"; a spin rests after 4 s.
-    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "260", "--seed", "9", "--data-dir", data(),
-                               "--input", input("wait 2\nclick Canvas/Button spin\nwait 250\nclick Canvas/Button prize\n"
-                                                "wait 20\n")});
+    auto run = test::run_game({"--headless", "--scene", "REWARDS", "--frames", "260", "--seed", "9", "--data-dir",
+                               data(), "--input",
+                               input("wait 2\nclick Canvas/Button spin\nwait 250\nclick Canvas/Button prize\n"
+                                     "wait 20\n")});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("COUNT: 1"), std::string::npos);
     EXPECT_NE(run.output.find("frames: 260"), std::string::npos);
-    run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 1\n")});
+    run = test::run_game(
+        {"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("expect-int exit 1\n")});
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
@@ -65,15 +70,16 @@ TEST_F(Runner, FramesEndsTheRunBeforeALongerInputFile) {
 }
 
 TEST_F(Runner, FailedExpectationsNameTheLine) {
-    const auto run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--input",
-                                     input("# comment\n\nexpect-scene LEVEL\n")});
+    const auto run = test::run_game(
+        {"--headless", "--scene", "MENU", "--data-dir", data(), "--input", input("# comment\n\nexpect-scene LEVEL\n")});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find(":3: expected scene LEVEL, the scene is MENU"), std::string::npos) << run.output;
 }
 
 TEST_F(Runner, QuitEndsTheRun) {
-    const auto run = test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--frames", "1000", "--input",
-                                     input("wait 2\npress Escape\nwait 1\nrelease Escape\nwait 1\npress Escape\nwait 5\n")});
+    const auto run =
+        test::run_game({"--headless", "--scene", "MENU", "--data-dir", data(), "--frames", "1000", "--input",
+                        input("wait 2\npress Escape\nwait 1\nrelease Escape\nwait 1\npress Escape\nwait 5\n")});
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("(quit)"), std::string::npos) << run.output;
 }

@@ -19,7 +19,7 @@ class Harness {
 public:
     struct Options {
         bool store_on_disk = false;
-        std::filesystem::path asset_dir;  // empty: the game's assets
+        std::filesystem::path asset_dir; // empty: the game's assets
     };
     Harness();
     explicit Harness(Options options);

@@ -28,11 +28,16 @@ bool send_all(int socket, const std::string& data) {
 
 std::string reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -100,8 +105,8 @@ void HttpServer::serve(int client) {
     if (reply.never_answer) {
         for (int polls = 0; polls < k_max_polls && !m_stop; ++polls) ::poll(nullptr, 0, k_poll_ms);
     } else {
-        std::string head = "HTTP/1.0 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n" +
-                           reply.headers;
+        std::string head =
+            "HTTP/1.0 " + std::to_string(reply.status) + " " + reason(reply.status) + "\r\n" + reply.headers;
         if (reply.stream_bytes == 0) head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
         head += "\r\n";
         if (send_all(client, head) && send_all(client, reply.body)) {

@@ -19,10 +19,10 @@ class HttpServer {
 public:
     struct Reply {
         int status = 200;
-        std::string headers;  // extra header lines, each ending in "\r\n"
+        std::string headers; // extra header lines, each ending in "\r\n"
         std::string body;
-        bool never_answer = false;  // accept, read the request, then say nothing
-        std::size_t stream_bytes = 0;  // send this many bytes of body, with no length given
+        bool never_answer = false;    // accept, read the request, then say nothing
+        std::size_t stream_bytes = 0; // send this many bytes of body, with no length given
     };
 
     HttpServer();

@@ -37,7 +37,9 @@ int shim_close(sqlite3_file* f) {
     delete c->path;
     return rc;
 }
-int shim_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) { return real_of(f)->pMethods->xRead(real_of(f), out, n, at); }
+int shim_read(sqlite3_file* f, void* out, int n, sqlite3_int64 at) {
+    return real_of(f)->pMethods->xRead(real_of(f), out, n, at);
+}
 int shim_write(sqlite3_file* f, const void* in, int n, sqlite3_int64 at) {
     if (as_cut(f)->owner->disk_full()) {
         errno = ENOSPC;
@@ -67,7 +69,9 @@ int shim_device(sqlite3_file* f) { return real_of(f)->pMethods->xDeviceCharacter
 int shim_shm_map(sqlite3_file* f, int page, int size, int extend, void volatile** out) {
     return real_of(f)->pMethods->xShmMap(real_of(f), page, size, extend, out);
 }
-int shim_shm_lock(sqlite3_file* f, int offset, int n, int flags) { return real_of(f)->pMethods->xShmLock(real_of(f), offset, n, flags); }
+int shim_shm_lock(sqlite3_file* f, int offset, int n, int flags) {
+    return real_of(f)->pMethods->xShmLock(real_of(f), offset, n, flags);
+}
 void shim_shm_barrier(sqlite3_file* f) { real_of(f)->pMethods->xShmBarrier(real_of(f)); }
 int shim_shm_unmap(sqlite3_file* f, int remove) { return real_of(f)->pMethods->xShmUnmap(real_of(f), remove); }
 // No memory-mapped pages: every write goes through shim_write, where the cut is.
@@ -77,11 +81,25 @@ int shim_fetch(sqlite3_file*, sqlite3_int64, int, void** out) {
 }
 int shim_unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-const sqlite3_io_methods k_methods = {
-    3,           shim_close,       shim_read,          shim_write,     shim_truncate, shim_sync,
-    shim_file_size, shim_lock,     shim_unlock,        shim_check_lock, shim_control, shim_sector,
-    shim_device, shim_shm_map,     shim_shm_lock,      shim_shm_barrier, shim_shm_unmap, shim_fetch,
-    shim_unfetch};
+const sqlite3_io_methods k_methods = {3,
+                                      shim_close,
+                                      shim_read,
+                                      shim_write,
+                                      shim_truncate,
+                                      shim_sync,
+                                      shim_file_size,
+                                      shim_lock,
+                                      shim_unlock,
+                                      shim_check_lock,
+                                      shim_control,
+                                      shim_sector,
+                                      shim_device,
+                                      shim_shm_map,
+                                      shim_shm_lock,
+                                      shim_shm_barrier,
+                                      shim_shm_unmap,
+                                      shim_fetch,
+                                      shim_unfetch};
 
 PowerCutVfs* owner_of(sqlite3_vfs* vfs) { return static_cast<PowerCutVfs*>(vfs->pAppData); }
 sqlite3_vfs* real_vfs(sqlite3_vfs* vfs) { return owner_of(vfs)->real(); }
@@ -106,13 +124,17 @@ int vfs_delete(sqlite3_vfs* vfs, const char* name, int sync_dir) {
     if (rc == SQLITE_OK) owner_of(vfs)->deleted(name);
     return rc;
 }
-int vfs_access(sqlite3_vfs* vfs, const char* name, int flags, int* out) { return real_vfs(vfs)->xAccess(real_vfs(vfs), name, flags, out); }
+int vfs_access(sqlite3_vfs* vfs, const char* name, int flags, int* out) {
+    return real_vfs(vfs)->xAccess(real_vfs(vfs), name, flags, out);
+}
 int vfs_full_path(sqlite3_vfs* vfs, const char* name, int n, char* out) {
     return real_vfs(vfs)->xFullPathname(real_vfs(vfs), name, n, out);
 }
 void* vfs_dl_open(sqlite3_vfs* vfs, const char* name) { return real_vfs(vfs)->xDlOpen(real_vfs(vfs), name); }
 void vfs_dl_error(sqlite3_vfs* vfs, int n, char* out) { real_vfs(vfs)->xDlError(real_vfs(vfs), n, out); }
-void (*vfs_dl_sym(sqlite3_vfs* vfs, void* lib, const char* name))(void) { return real_vfs(vfs)->xDlSym(real_vfs(vfs), lib, name); }
+void (*vfs_dl_sym(sqlite3_vfs* vfs, void* lib, const char* name))(void) {
+    return real_vfs(vfs)->xDlSym(real_vfs(vfs), lib, name);
+}
 void vfs_dl_close(sqlite3_vfs* vfs, void* lib) { real_vfs(vfs)->xDlClose(real_vfs(vfs), lib); }
 int vfs_randomness(sqlite3_vfs* vfs, int n, char* out) { return real_vfs(vfs)->xRandomness(real_vfs(vfs), n, out); }
 int vfs_sleep(sqlite3_vfs* vfs, int us) { return real_vfs(vfs)->xSleep(real_vfs(vfs), us); }

@@ -50,7 +50,8 @@ ScenarioRuns::~ScenarioRuns() { std::filesystem::remove_all(m_dir); }
 GameRun ScenarioRuns::run(const std::string& scene, const std::filesystem::path& input) const {
     // An absolute `input` replaces the folder it is joined to.
     const auto script = std::filesystem::path(BEARBLADE_TEST_DIR) / "scenarios" / input;
-    return run_game({"--headless", "--scene", scene, "--data-dir", (m_dir / "data").string(), "--input", script.string()});
+    return run_game(
+        {"--headless", "--scene", scene, "--data-dir", (m_dir / "data").string(), "--input", script.string()});
 }
 
 } // namespace test

@@ -8,7 +8,7 @@ namespace test {
 
 struct GameRun {
     int status = -1;
-    std::string output;  // stdout and stderr together
+    std::string output; // stdout and stderr together
 };
 
 // Runs the game binary with `args` and waits for it.

@@ -23,10 +23,9 @@ namespace {
 
 constexpr float k_frame = 1.0f / 60.0f;
 
-constexpr std::array k_scenes = {"MENU",   "LEVEL",  "REWARDS", "SHOP",   "LVL_01", "LVL_02", "LVL_03",
-                                 "LVL_04", "LVL_05", "LVL_06",  "LVL_07", "LVL_08", "LVL_09", "LVL_10",
-                                 "LVL_11", "LVL_12", "LVL_13",  "LVL_14", "LVL_15", "LVL_16", "LVL_17",
-                                 "LVL_18"};
+constexpr std::array k_scenes = {"MENU",   "LEVEL",  "REWARDS", "SHOP",   "LVL_01", "LVL_02", "LVL_03", "LVL_04",
+                                 "LVL_05", "LVL_06", "LVL_07",  "LVL_08", "LVL_09", "LVL_10", "LVL_11", "LVL_12",
+                                 "LVL_13", "LVL_14", "LVL_15",  "LVL_16", "LVL_17", "LVL_18"};
 
 void each_object(const engine::Object& o, const std::function<void(const engine::Object&)>& fn) {
     fn(o);
@@ -57,8 +56,10 @@ void SimulatedPlayer::m_choose_inputs() {
     }
     if (chance(30)) {
         m_jump_held = !m_jump_held;
-        if (m_jump_held) m_engine.input().press_button("Jump");
-        else m_engine.input().release_button("Jump");
+        if (m_jump_held)
+            m_engine.input().press_button("Jump");
+        else
+            m_engine.input().release_button("Jump");
     }
     // Traps, bullets and ninjas, as the lives see them: five make a death.
     if (chance(240) && m_engine.scene()->find_script<game::life_script>()) {

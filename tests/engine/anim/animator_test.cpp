@@ -89,7 +89,12 @@ TEST_F(AnimatorTest, TransitionsFollowTheirConditions) {
         {"float above the threshold", [](Animator& a) { a.set_float("Speed", 0.6f); }, "Run"},
         {"bool true", [](Animator& a) { a.set_bool("Crouch", true); }, "Crouch"},
         {"trigger from any state", [](Animator& a) { a.set_trigger("Hit"); }, "Hit"},
-        {"reset trigger", [](Animator& a) { a.set_trigger("Hit"); a.reset_trigger("Hit"); }, "Idle"},
+        {"reset trigger",
+         [](Animator& a) {
+             a.set_trigger("Hit");
+             a.reset_trigger("Hit");
+         },
+         "Idle"},
         {"two true: file order wins",
          [](Animator& a) {
              a.set_float("Speed", 1.0f);
@@ -181,7 +186,7 @@ TEST_F(AnimatorTest, RootMotionGoesToTheReceiverInWorldSpaceScaledByItsParameter
 TEST_F(AnimatorTest, RootMotionWithoutReceiverMovesTheObject) {
     load();
     anim().set_float("Speed", 1.0f);
-    h.frames(60);  // enters Run on the first update and moves in it
+    h.frames(60); // enters Run on the first update and moves in it
     EXPECT_NEAR(h.object("Bear").transform().position().x, 4.0f, 1e-3f);
     EXPECT_NEAR(h.object("Bear").transform().position().z, 0.0f, 1e-4f);
 }

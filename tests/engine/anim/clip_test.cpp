@@ -72,7 +72,9 @@ std::string controller_starting_in(const std::string& state) {
 
 class ClipTest : public ::testing::Test {
 protected:
-    void SetUp() override { h.engine().registry().add<Counter>("Counter").op("ping", &Counter::ping).op("add", &Counter::add); }
+    void SetUp() override {
+        h.engine().registry().add<Counter>("Counter").op("ping", &Counter::ping).op("add", &Counter::add);
+    }
     void load(const std::string& state = "Wave") { h.load_text(rig(controller_starting_in(state))); }
     Animator& anim() { return *h.object("Rig").get<Animator>(); }
     engine::Transform& arm() { return h.object("Rig/Arm").transform(); }
@@ -93,7 +95,7 @@ TEST_F(ClipTest, PoseAtAGivenTime) {
     const Case cases[] = {
         {0.25f, 2.5f, 90 * ease(0.25f), 2.0f, false},
         {0.75f, 7.5f, 90 * ease(0.75f), 3.0f, true},
-        {1.25f, 2.5f, 90 * ease(0.25f), 2.0f, false},  // the second pass
+        {1.25f, 2.5f, 90 * ease(0.25f), 2.0f, false}, // the second pass
     };
     for (const Case& c : cases) {
         load();
@@ -207,10 +209,10 @@ TEST_F(ClipTest, AParameterSetsTheClipsSpeedAndBlendsInASecondClip) {
         Vec3 arm;
     };
     const Case cases[] = {
-        {0.0f, 0.5f, {2.5f, 0, 0}},     // half speed, all walk: 0.25 s into it
-        {1.0f, 0.25f, {100, 2, 0}},     // all run
-        {0.5f, 0.5f, {51.25f, 1, 0}},   // half speed, half of each
-        {3.0f, 0.3f, {100, 0.8f, 0}},   // speed held at 2: the run's second pass
+        {0.0f, 0.5f, {2.5f, 0, 0}},   // half speed, all walk: 0.25 s into it
+        {1.0f, 0.25f, {100, 2, 0}},   // all run
+        {0.5f, 0.5f, {51.25f, 1, 0}}, // half speed, half of each
+        {3.0f, 0.3f, {100, 0.8f, 0}}, // speed held at 2: the run's second pass
     };
     for (const Case& c : cases) {
         h.load_text(rig(k_stride));
@@ -256,15 +258,18 @@ TEST(ClipData, BadClipFailsTheLoadNamingFileObjectAndField) {
     };
     const Case cases[] = {
         {R"("op": "ping")", R"("op": "pnig")", "clips.wave.events[0].op: Counter has no operation \"pnig\""},
-        {R"("path": "Arm/Hand")", R"("path": "Arm/Hnad")", "clips.wave.tracks[2].path: no object \"Arm/Hnad\" under \"Rig\""},
-        {R"("path": "Arm", "script")", R"("path": "Flag", "script")", "clips.wave.events[0].script: \"Flag\" has no Counter"},
+        {R"("path": "Arm/Hand")", R"("path": "Arm/Hnad")",
+         "clips.wave.tracks[2].path: no object \"Arm/Hnad\" under \"Rig\""},
+        {R"("path": "Arm", "script")", R"("path": "Flag", "script")",
+         "clips.wave.events[0].script: \"Flag\" has no Counter"},
         {R"("path": "Badge", "property": "color")", R"("path": "Flag", "property": "color")",
          "clips.wave.tracks[5].property: \"Flag\" has no MeshRenderer or Image"},
         {R"("arg": 2)", R"("arg": "two")", "clips.drop.events[0].arg: does not fit Counter.add"},
         {R"("curve": "ease")", R"("curve": "easy")", "clips.wave.tracks[1].curve: no curve \"easy\""},
         {R"("clip": "drop")", R"("clip": "dorp")", "states[1].clip: no clip \"dorp\""},
         {R"("clip": "drop")", R"("clip": "drop", "loop": true)", "states[1].loop: set by the clip"},
-        {R"([[0, false], [0.5, true]])", R"([[0.5, false], [0.5, true]])", "clips.wave.tracks[3].keys[1]: times must rise"},
+        {R"([[0, false], [0.5, true]])", R"([[0.5, false], [0.5, true]])",
+         "clips.wave.tracks[3].keys[1]: times must rise"},
         {R"("length": 0.5)", R"("length": 0.4)", "clips.drop.length: a key or event lies beyond it"},
         {R"("property": "scale")", R"("property": "size")", "clips.wave.tracks[2].property: expected \"position\""},
     };

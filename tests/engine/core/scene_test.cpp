@@ -80,7 +80,7 @@ TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
     h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}]},
                                {"name":"b","active":false,"components":[{"type":"Recorder"}]}]})");
     EXPECT_EQ(take(), (std::vector<std::string>{"a:awake", "a:enable"}));
-    h.frames(1);  // 1/60 s: no physics step yet
+    h.frames(1); // 1/60 s: no physics step yet
     EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "a:update", "a:late"}));
     h.frames(1);
     EXPECT_EQ(take(), (std::vector<std::string>{"a:fixed", "a:update", "a:late"}));
@@ -149,8 +149,7 @@ TEST_F(SceneTest, RoutinesEndWhenTheirObjectIsDeactivated) {
     h.object("a").set_active(true);
     h.seconds(1.0f);
     const auto j = take();
-    for (const char* late : {"a:half", "a:flag", "c:half"})
-        EXPECT_EQ(std::count(j.begin(), j.end(), late), 0) << late;
+    for (const char* late : {"a:half", "a:flag", "c:half"}) EXPECT_EQ(std::count(j.begin(), j.end(), late), 0) << late;
 }
 
 TEST_F(SceneTest, DelayedDestroyAndFind) {
@@ -226,7 +225,8 @@ TEST_F(SceneTest, ACopyPlacedUnderAShownObjectIsShownAndStarts) {
 }
 
 TEST_F(SceneTest, SetParentKeepsTheWorldPlace) {
-    h.load_text(R"({"objects":[{"name":"lift","position":[10,5,0],"rotation":[0,90,0]},{"name":"bear","position":[11,6,0]}]})");
+    h.load_text(
+        R"({"objects":[{"name":"lift","position":[10,5,0],"rotation":[0,90,0]},{"name":"bear","position":[11,6,0]}]})");
     engine::Object& bear = h.object("bear");
     bear.set_parent(&h.object("lift"));
     EXPECT_TRUE(engine::nearly_equal(bear.transform().position(), {11, 6, 0}));
@@ -242,7 +242,7 @@ TEST_F(SceneTest, SceneLoadEndsTheOldSceneAtTheEndOfTheFrame) {
     h.frames(1);
     recorder("a").wait_then(0.1f, "late");
     h.engine().load_scene("MENU");
-    h.engine().load_scene("LEVEL");  // the last request of a frame wins
+    h.engine().load_scene("LEVEL"); // the last request of a frame wins
     take();
     h.frames(1);
     auto j = take();

@@ -84,9 +84,10 @@ std::vector<std::unique_ptr<engine::Object>>& lost() {
 INSTANTIATE_TEST_SUITE_P(
     EachRule, SceneValidate,
     ::testing::Values(
-        BrokenRule{"ParentAndChildDisagree",
-                   [](test::Harness& h) { InvariantTamper::point_parent_at(h.object("holder/child"), h.object("idle")); },
-                   "a child's parent is the object that holds it"},
+        BrokenRule{
+            "ParentAndChildDisagree",
+            [](test::Harness& h) { InvariantTamper::point_parent_at(h.object("holder/child"), h.object("idle")); },
+            "a child's parent is the object that holds it"},
         BrokenRule{"RoutineOwnerGone",
                    [](test::Harness& h) { lost().push_back(InvariantTamper::detach(h.scene(), h.object("holder"))); },
                    "every running routine's owner is alive"},
@@ -97,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](test::Harness& h) { lost().push_back(InvariantTamper::detach(h.scene(), h.object("idle"))); },
                    "every registered script belongs to a live object"},
         BrokenRule{"PhysicsEntryNotIndexed",
-                   [](test::Harness& h) { InvariantTamper::physics(h.scene()).by_component.erase(InvariantTamper::entry(h.object("box").get<engine::BoxCollider>()).key()); },
+                   [](test::Harness& h) {
+                       InvariantTamper::physics(h.scene()).by_component.erase(
+                           InvariantTamper::entry(h.object("box").get<engine::BoxCollider>()).key());
+                   },
                    "every physics entry is indexed by its component once"},
         BrokenRule{"PhysicsEntriesOutOfOrder",
                    [](test::Harness& h) {
@@ -107,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "physics entries stay in id order"},
         BrokenRule{"PhysicsEntryForAnUnregisteredCollider",
                    [](test::Harness& h) {
-                       std::erase(InvariantTamper::physics(h.scene()).registered, InvariantTamper::entry(h.object("box").get<engine::BoxCollider>()).key());
+                       std::erase(InvariantTamper::physics(h.scene()).registered,
+                                  InvariantTamper::entry(h.object("box").get<engine::BoxCollider>()).key());
                    },
                    "every physics entry stands for a registered collider or body"},
         BrokenRule{"BodyEntryWithAnotherObjectsCollider",

@@ -20,11 +20,11 @@ TEST(Bindings, BindingAKeyMovesItAndSwapsWhenItLeavesAnActionWithout) {
     EXPECT_EQ(b.action_of_key("K"), InputAction::jump);
     EXPECT_EQ(b.action_of_key("Space"), std::nullopt);
 
-    b.bind_key(InputAction::jump, "A");  // left keeps its arrow
+    b.bind_key(InputAction::jump, "A"); // left keeps its arrow
     EXPECT_EQ(b.action_of_key("A"), InputAction::jump);
     EXPECT_EQ(b.keys[0], std::vector<std::string>{"Left"});
 
-    b.bind_key(InputAction::pause, "A");  // jump had only A: it gets pause's P
+    b.bind_key(InputAction::pause, "A"); // jump had only A: it gets pause's P
     EXPECT_EQ(b.action_of_key("A"), InputAction::pause);
     EXPECT_EQ(b.action_of_key("P"), InputAction::jump);
 

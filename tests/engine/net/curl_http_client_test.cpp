@@ -41,7 +41,8 @@ protected:
 };
 
 TEST_F(CurlHttpClientTest, APictureArrivesDecodedWholeAlsoAfterARedirect) {
-    server.on("/images/ads_internal.jpg", {200, "Content-Type: image/jpeg\r\n", test::picture_file(300, 200, test::PictureFormat::Jpeg)});
+    server.on("/images/ads_internal.jpg",
+              {200, "Content-Type: image/jpeg\r\n", test::picture_file(300, 200, test::PictureFormat::Jpeg)});
     server.on("/moved", {302, "Location: /images/ads_internal.jpg\r\n", {}});
     for (const char* path : {"/images/ads_internal.jpg", "/moved"}) {
         const auto outcome = download(path);
@@ -92,7 +93,7 @@ TEST(RedirectRule, OnlyTheSameHostAndPortOrAnUpgradeToHttps) {
     const struct {
         const char* from;
         const char* to;
-        const char* refusal;  // empty: followed
+        const char* refusal; // empty: followed
     } cases[] = {
         {"http://site.example/a.jpg", "http://site.example/b.jpg", ""},
         {"http://site.example/a.jpg", "https://site.example/b.jpg", ""},
@@ -113,8 +114,10 @@ TEST(RedirectRule, OnlyTheSameHostAndPortOrAnUpgradeToHttps) {
     };
     for (const auto& c : cases) {
         const std::string refusal = engine::redirect_refusal(c.from, c.to);
-        if (*c.refusal == '\0') EXPECT_EQ(refusal, "") << c.from << " -> " << c.to;
-        else EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.from << " -> " << c.to << ": " << refusal;
+        if (*c.refusal == '\0')
+            EXPECT_EQ(refusal, "") << c.from << " -> " << c.to;
+        else
+            EXPECT_NE(refusal.find(c.refusal), std::string::npos) << c.from << " -> " << c.to << ": " << refusal;
     }
 }
 
@@ -135,7 +138,8 @@ TEST_F(CurlHttpClientTest, OnlyHttpAndHttpsAreFetched) {
         const auto request = client.get_picture(url);
         frames_until_done(client, *request);
         EXPECT_TRUE(request->done() && !request->succeeded()) << url;
-        EXPECT_NE(request->outcome().error.find("not supported"), std::string::npos) << url << ": " << request->outcome().error;
+        EXPECT_NE(request->outcome().error.find("not supported"), std::string::npos)
+            << url << ": " << request->outcome().error;
     }
 }
 
@@ -145,7 +149,8 @@ TEST_F(CurlHttpClientTest, ABodyOverTheLimitIsCutOff) {
     for (const char* path : {"/endless", "/too-long"}) {
         const auto outcome = download(path);
         EXPECT_EQ(outcome.picture, nullptr) << path;
-        EXPECT_NE(outcome.error.find("over the limit of 4194304 bytes"), std::string::npos) << path << ": " << outcome.error;
+        EXPECT_NE(outcome.error.find("over the limit of 4194304 bytes"), std::string::npos)
+            << path << ": " << outcome.error;
     }
     EXPECT_LT(server.streamed(), 32u * 1024 * 1024);
 }
@@ -189,9 +194,8 @@ TEST_F(CurlHttpClientTest, LeavingTheSceneDropsItsDownloads) {
     server.on("/slow", {200, {}, {}, true});
     test::Harness h;
     h.engine().registry().add<Fetcher>("Fetcher");
-    engine::CurlHttpClient& http =
-        h.engine().services().use_http(std::make_unique<engine::CurlHttpClient>(std::make_unique<engine::SdlImageDecoder>(),
-                                                                  engine::HttpLimits{1000, 300, 1024, 3}));
+    engine::CurlHttpClient& http = h.engine().services().use_http(std::make_unique<engine::CurlHttpClient>(
+        std::make_unique<engine::SdlImageDecoder>(), engine::HttpLimits{1000, 300, 1024, 3}));
     const char* scene = R"({"objects":[{"name":"fetcher","components":[{"type":"Fetcher"}]}]})";
     h.load_text(scene);
     Fetcher::answers = 0;

@@ -87,9 +87,10 @@ std::string scene(std::initializer_list<std::string> objects) {
 }
 
 TEST_F(PhysicsTest, FallingBodyLandsOnStaticBoxAndReportsOneContact) {
-    h.load_text(scene({k_probed_ground, R"({"name":"ball","position":[0,4,0],"components":[
+    h.load_text(
+        scene({k_probed_ground, R"({"name":"ball","position":[0,4,0],"components":[
         {"type":"Rigidbody","mass":2},{"type":"SphereCollider","radius":0.5},{"type":"Probe"}]})",
-                       R"({"name":"shapeless","position":[3,4,0],"components":[{"type":"Rigidbody"},{"type":"Probe"}]})"}));
+               R"({"name":"shapeless","position":[3,4,0],"components":[{"type":"Rigidbody"},{"type":"Probe"}]})"}));
     steps(150);
     const Object& ball = h.object("ball");
     EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.02f);
@@ -115,9 +116,9 @@ TEST_F(PhysicsTest, ContactEnterAgainAfterEachBounceApart) {
 // A sphere crossing the x axis through a trigger at the origin.
 struct CrossingCase {
     const char* name;
-    const char* trigger;  // components of the trigger object
-    const char* mover;    // components of the moving object
-    Vec3 lane;            // y and z of the mover's path
+    const char* trigger; // components of the trigger object
+    const char* mover;   // components of the moving object
+    Vec3 lane;           // y and z of the mover's path
     bool kinematic_by_transform;
     Lines expected;
 };
@@ -146,23 +147,40 @@ const Lines k_through = {"zone enter mover", "mover enter zone", "zone exit move
 INSTANTIATE_TEST_SUITE_P(
     Physics, TriggerCrossing,
     ::testing::Values(
-        CrossingCase{"DynamicThroughBox", R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
+        CrossingCase{"DynamicThroughBox",
+                     R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
                      R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2})",
-                     {0, 0, 0}, false, k_through},
-        CrossingCase{"KinematicMovedByScript", R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
+                     {0, 0, 0},
+                     false,
+                     k_through},
+        CrossingCase{"KinematicMovedByScript",
+                     R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
                      R"({"type":"Rigidbody","is_kinematic":true},{"type":"CapsuleCollider","radius":0.2,"height":1})",
-                     {0, 0, 0}, true, k_through},
-        CrossingCase{"TriggerOnTheMover", R"({"type":"BoxCollider","size":[2,2,2]})",
-                     R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2,"is_trigger":true})",
-                     {0, 0, 0}, false, k_through},
+                     {0, 0, 0},
+                     true,
+                     k_through},
+        CrossingCase{
+            "TriggerOnTheMover",
+            R"({"type":"BoxCollider","size":[2,2,2]})",
+            R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2,"is_trigger":true})",
+            {0, 0, 0},
+            false,
+            k_through},
         // The lane runs through the corner of the sphere's bounding box, 1.27 from
         // its centre: the bounds overlap, the shapes never do.
-        CrossingCase{"PastSphereCornerNoEvent", R"({"type":"SphereCollider","radius":1,"is_trigger":true})",
+        CrossingCase{"PastSphereCornerNoEvent",
+                     R"({"type":"SphereCollider","radius":1,"is_trigger":true})",
                      R"({"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.2})",
-                     {0, 0.9f, 0.9f}, false, {}},
+                     {0, 0.9f, 0.9f},
+                     false,
+                     {}},
         // Two static shapes never meet, even when one is moved.
-        CrossingCase{"StaticMovedByScriptNoEvent", R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
-                     R"({"type":"SphereCollider","radius":0.2})", {0, 0, 0}, true, {}}),
+        CrossingCase{"StaticMovedByScriptNoEvent",
+                     R"({"type":"BoxCollider","size":[2,2,2],"is_trigger":true})",
+                     R"({"type":"SphereCollider","radius":0.2})",
+                     {0, 0, 0},
+                     true,
+                     {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A thin blade moved by its object from x = -4 to 4 in one step, past a body
@@ -182,8 +200,8 @@ TEST_F(PhysicsTest, ASweptTriggerMeetsWhatItPassedBetweenTwoSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         h.load_text(scene({std::string(R"({"name":"blade","position":[-4,1,0],"components":[
-            {"type":"BoxCollider","size":[0.3,0.3,0.3],"is_trigger":true,"swept":)") + (c.swept ? "true" : "false") +
-                               R"(},{"type":"Probe"}]})",
+            {"type":"BoxCollider","size":[0.3,0.3,0.3],"is_trigger":true,"swept":)") +
+                               (c.swept ? "true" : "false") + R"(},{"type":"Probe"}]})",
                            R"({"name":"post","position":[0,1,0],"components":[
             {"type":"Rigidbody","use_gravity":false},{"type":"CapsuleCollider","radius":0.2,"height":2},{"type":"Probe"}]})"}));
         steps(2);
@@ -204,10 +222,10 @@ TEST_F(PhysicsTest, ASweptTriggerMeetsWhatItPassedBetweenTwoSteps) {
 class RemovedInHandler : public PhysicsTest, public ::testing::WithParamInterface<Probe::React> {};
 
 TEST_P(RemovedInHandler, SendsNothingMoreAndLeavesNoPairs) {
-    h.load_text(scene({
-        R"({"name":"a","components":[{"type":"BoxCollider","size":[2,2,2],"is_trigger":true},{"type":"Probe"}]})",
-        R"({"name":"b","components":[{"type":"SphereCollider","radius":1.5,"is_trigger":true},{"type":"Probe"}]})",
-        R"({"name":"body","position":[0,0.2,0],"components":[
+    h.load_text(scene(
+        {R"({"name":"a","components":[{"type":"BoxCollider","size":[2,2,2],"is_trigger":true},{"type":"Probe"}]})",
+         R"({"name":"b","components":[{"type":"SphereCollider","radius":1.5,"is_trigger":true},{"type":"Probe"}]})",
+         R"({"name":"body","position":[0,0.2,0],"components":[
             {"type":"Rigidbody","use_gravity":false},{"type":"SphereCollider","radius":0.3},{"type":"Probe"}]})"}));
     h.object("body").get<Probe>()->on_enter = GetParam();
     steps(1);
@@ -251,8 +269,9 @@ TEST_F(PhysicsTest, DestroyedBodyIsGoneFromWorldAndQueries) {
 class SleepingBodyRemoved : public PhysicsTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SleepingBodyRemoved, LeavesTheWorldWithoutHarm) {
-    h.load_text(scene({R"({"name":"box","position":[0,1,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})",
-                       k_ground, R"({"name":"crate","position":[3,1,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
+    h.load_text(scene(
+        {R"({"name":"box","position":[0,1,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})", k_ground,
+         R"({"name":"crate","position":[3,1,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
     steps(200);
     ASSERT_NEAR(h.object("box").transform().position().y, 1.0f, 0.02f) << "resting on the floor";
     const std::string how = GetParam();
@@ -283,32 +302,58 @@ TEST_F(PhysicsTest, NonFiniteOrAbsurdValuesFromScriptsAreRefused) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     struct Case {
         const char* name;
-        const char* target;  // "post" (static) or "ball" (a body)
+        const char* target; // "post" (static) or "ball" (a body)
         const char* what;
         std::function<void(Object&)> spoil;
     };
     const Case cases[] = {
         {"huge radius", "ball", "size", [](Object& o) { o.get<engine::SphereCollider>()->set_radius(1e7f); }},
         {"NaN radius", "ball", "size", [](Object& o) { o.get<engine::SphereCollider>()->set_radius(nan); }},
-        {"huge box", "post", "size", [](Object& o) { o.get<engine::BoxCollider>()->set_size({1e7f, 1, 1}); }},
-        {"infinite scale", "post", "size", [](Object& o) { o.transform().set_local_scale({1, inf, 1}); }},
-        {"infinite centre", "post", "size", [](Object& o) { o.get<engine::BoxCollider>()->set_center({inf, 0, 0}); }},
-        {"static infinite place", "post", "place", [](Object& o) { o.transform().set_position({inf, 0, 0}); }},
-        {"static far place", "post", "place", [](Object& o) { o.transform().set_position({0, 1e6f, 0}); }},
-        {"body NaN place", "ball", "place", [](Object& o) { o.transform().set_position({nan, 0, 0}); }},
-        {"body NaN rotation", "ball", "place", [](Object& o) { o.transform().set_local_rotation({nan, 0, 0, 1}); }},
+        {"huge box", "post", "size",
+         [](Object& o) {
+             o.get<engine::BoxCollider>()->set_size({1e7f, 1, 1});
+         }},
+        {"infinite scale", "post", "size",
+         [](Object& o) {
+             o.transform().set_local_scale({1, inf, 1});
+         }},
+        {"infinite centre", "post", "size",
+         [](Object& o) {
+             o.get<engine::BoxCollider>()->set_center({inf, 0, 0});
+         }},
+        {"static infinite place", "post", "place",
+         [](Object& o) {
+             o.transform().set_position({inf, 0, 0});
+         }},
+        {"static far place", "post", "place",
+         [](Object& o) {
+             o.transform().set_position({0, 1e6f, 0});
+         }},
+        {"body NaN place", "ball", "place",
+         [](Object& o) {
+             o.transform().set_position({nan, 0, 0});
+         }},
+        {"body NaN rotation", "ball", "place",
+         [](Object& o) {
+             o.transform().set_local_rotation({nan, 0, 0, 1});
+         }},
         {"body NaN velocity", "ball", "velocity",
-         [](Object& o) { o.get<engine::Rigidbody>()->set_velocity({0, nan, 0}); }},
+         [](Object& o) {
+             o.get<engine::Rigidbody>()->set_velocity({0, nan, 0});
+         }},
         {"body infinite force", "ball", "force",
-         [](Object& o) { o.get<engine::Rigidbody>()->add_force({inf, 0, 0}); }},
+         [](Object& o) {
+             o.get<engine::Rigidbody>()->add_force({inf, 0, 0});
+         }},
         {"body infinite damping", "ball", "damping",
          [](Object& o) { o.get<engine::Rigidbody>()->linear_damping = inf; }},
         {"body NaN spin damping", "ball", "damping",
          [](Object& o) { o.get<engine::Rigidbody>()->angular_damping = nan; }},
     };
     for (const Case& c : cases) {
-        h.load_text(scene({k_ground, R"({"name":"post","position":[5,1.5,0],"components":[{"type":"BoxCollider","size":[1,2,1]}]})",
-                           R"({"name":"ball","position":[-5,1,0],"components":[{"type":"Rigidbody"},{"type":"SphereCollider","radius":0.5}]})"}));
+        h.load_text(scene(
+            {k_ground, R"({"name":"post","position":[5,1.5,0],"components":[{"type":"BoxCollider","size":[1,2,1]}]})",
+             R"({"name":"ball","position":[-5,1,0],"components":[{"type":"Rigidbody"},{"type":"SphereCollider","radius":0.5}]})"}));
         steps(5);
         c.spoil(h.object(c.target));
         steps(20);
@@ -332,10 +377,11 @@ protected:
     void SetUp() override {
         PhysicsTest::SetUp();
         // A wall on layer 3, a trigger volume above the ground, and a standing capsule.
-        h.load_text(scene({k_ground,
-                           R"({"name":"wall","layer":3,"position":[5,2,0],"components":[{"type":"BoxCollider","size":[1,4,4]}]})",
-                           R"({"name":"mist","position":[0,3,0],"components":[{"type":"BoxCollider","size":[2,1,2],"is_trigger":true}]})",
-                           R"({"name":"bear","position":[-5,0.5,0],"components":[{"type":"Rigidbody","use_gravity":false},
+        h.load_text(scene(
+            {k_ground,
+             R"({"name":"wall","layer":3,"position":[5,2,0],"components":[{"type":"BoxCollider","size":[1,4,4]}]})",
+             R"({"name":"mist","position":[0,3,0],"components":[{"type":"BoxCollider","size":[2,1,2],"is_trigger":true}]})",
+             R"({"name":"bear","position":[-5,0.5,0],"components":[{"type":"Rigidbody","use_gravity":false},
                                {"type":"CapsuleCollider","height":2,"radius":0.5,"center":[0,1,0]}]})"}));
     }
     engine::RaycastHit hit;
@@ -486,9 +532,9 @@ TEST_F(PhysicsTest, ChildBodyStandsStillOnTheKinematicCarrierItRides) {
 }
 
 TEST_F(PhysicsTest, ChildTriggerOfABodyReportsToItselfAndTheBody) {
-    h.load_text(scene({
-        R"({"name":"ledge","position":[3,1.6,0],"components":[{"type":"BoxCollider","size":[1,1,1]},{"type":"Probe"}]})",
-        R"({"name":"bear","position":[0,0,0],"components":[{"type":"Rigidbody","use_gravity":false},
+    h.load_text(scene(
+        {R"({"name":"ledge","position":[3,1.6,0],"components":[{"type":"BoxCollider","size":[1,1,1]},{"type":"Probe"}]})",
+         R"({"name":"bear","position":[0,0,0],"components":[{"type":"Rigidbody","use_gravity":false},
             {"type":"CapsuleCollider","height":1,"radius":0.3,"center":[0,0.5,0]},{"type":"Probe"}],
            "children":[{"name":"hand","position":[0.5,1.2,0],"components":[
             {"type":"SphereCollider","radius":0.2,"is_trigger":true},{"type":"Probe"}]}]})"}));
@@ -504,33 +550,35 @@ TEST_F(PhysicsTest, ChildTriggerOfABodyReportsToItselfAndTheBody) {
 class TwoShapesOfOneBody : public PhysicsTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(TwoShapesOfOneBody, BodyHearsOneEnterAndOneExit) {
-    const float hand_ahead = GetParam();  // how far the hand reaches past the capsule's front
-    h.load_text(scene({
-        R"({"name":"zone","position":[3,0,0],"components":[{"type":"BoxCollider","size":[1,4,4],"is_trigger":true},{"type":"Probe"}]})",
-        R"({"name":"bear","position":[0,0,0],"components":[{"type":"Rigidbody","use_gravity":false},
+    const float hand_ahead = GetParam(); // how far the hand reaches past the capsule's front
+    h.load_text(scene(
+        {R"({"name":"zone","position":[3,0,0],"components":[{"type":"BoxCollider","size":[1,4,4],"is_trigger":true},{"type":"Probe"}]})",
+         R"({"name":"bear","position":[0,0,0],"components":[{"type":"Rigidbody","use_gravity":false},
             {"type":"CapsuleCollider","height":1,"radius":0.3,"center":[0,0.5,0]},{"type":"Probe"}],
-           "children":[{"name":"hand","position":[)" + std::to_string(0.1f + hand_ahead) + R"(,0.5,0],"components":[
+           "children":[{"name":"hand","position":[)" +
+             std::to_string(0.1f + hand_ahead) + R"(,0.5,0],"components":[
             {"type":"SphereCollider","radius":0.2,"is_trigger":true},{"type":"Probe"}]}]})"}));
     h.object("bear").get<engine::Rigidbody>()->set_velocity({2, 0, 0});
     steps(150);
     ASSERT_GT(h.object("bear").transform().position().x, 4.5f);
     const Lines lines = take();
     auto count = [&](const std::string& line) { return std::count(lines.begin(), lines.end(), line); };
-    for (const char* line : {"bear enter zone", "bear exit zone", "hand enter zone", "hand exit zone", "zone enter bear",
-                             "zone exit bear", "zone enter hand", "zone exit hand"})
+    for (const char* line : {"bear enter zone", "bear exit zone", "hand enter zone", "hand exit zone",
+                             "zone enter bear", "zone exit bear", "zone enter hand", "zone exit hand"})
         EXPECT_EQ(count(line), 1) << line;
     EXPECT_EQ(lines.size(), 8u);
-    const auto at = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
     EXPECT_LT(at("bear enter zone"), at("bear exit zone"));
     EXPECT_LT(at("hand exit zone"), at("bear exit zone")) << "the exit waits for the last shape to leave";
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, TwoShapesOfOneBody, ::testing::Values(0.0f, 0.08f, 0.5f),
-                         [](const auto& info) {
-                             return info.param == 0.0f ? std::string("SameStep")
-                                                       : info.param < 0.1f ? std::string("TwoStepsApart")
-                                                                           : std::string("FarApart");
-                         });
+INSTANTIATE_TEST_SUITE_P(Physics, TwoShapesOfOneBody, ::testing::Values(0.0f, 0.08f, 0.5f), [](const auto& info) {
+    return info.param == 0.0f  ? std::string("SameStep")
+           : info.param < 0.1f ? std::string("TwoStepsApart")
+                               : std::string("FarApart");
+});
 
 TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirRules) {
     h.load_text(scene({R"({"name":"crate","components":[
@@ -540,8 +588,9 @@ TEST_F(PhysicsTest, ForceModesChangeVelocityByTheirRules) {
         engine::ForceMode mode;
         float expected;
     };
-    for (const Case c : {Case{engine::ForceMode::Force, 10 / 2.0f * 0.02f}, Case{engine::ForceMode::Acceleration, 10 * 0.02f},
-                         Case{engine::ForceMode::Impulse, 10 / 2.0f}, Case{engine::ForceMode::VelocityChange, 10}}) {
+    for (const Case c :
+         {Case{engine::ForceMode::Force, 10 / 2.0f * 0.02f}, Case{engine::ForceMode::Acceleration, 10 * 0.02f},
+          Case{engine::ForceMode::Impulse, 10 / 2.0f}, Case{engine::ForceMode::VelocityChange, 10}}) {
         rb.set_velocity({0, 0, 0});
         rb.add_force({10, 0, 0}, c.mode);
         steps(1);
@@ -576,19 +625,31 @@ TEST_F(PhysicsTest, SleepingBodyWakesWhenItsSupportChanges) {
     struct Case {
         const char* name;
         std::function<void(Object& shelf, engine::PhysicsWorld& w)> change;
-        float min_drop;  // how far the crate falls (negative: rises)
+        float min_drop; // how far the crate falls (negative: rises)
     };
     const Case cases[] = {
         {"shelf deactivated", [](Object& s, engine::PhysicsWorld&) { s.set_active(false); }, 1.0f},
-        {"shelf moved away", [](Object& s, engine::PhysicsWorld&) { s.transform().set_position({30, 3, 0}); }, 1.0f},
-        {"shelf shape moved", [](Object& s, engine::PhysicsWorld&) { s.get<engine::BoxCollider>()->set_center({9, 0, 0}); },
+        {"shelf moved away",
+         [](Object& s, engine::PhysicsWorld&) {
+             s.transform().set_position({30, 3, 0});
+         },
          1.0f},
-        {"gravity reversed", [](Object&, engine::PhysicsWorld& w) { w.set_gravity({0, 9.81f, 0}); }, -1.0f},
+        {"shelf shape moved",
+         [](Object& s, engine::PhysicsWorld&) {
+             s.get<engine::BoxCollider>()->set_center({9, 0, 0});
+         },
+         1.0f},
+        {"gravity reversed",
+         [](Object&, engine::PhysicsWorld& w) {
+             w.set_gravity({0, 9.81f, 0});
+         },
+         -1.0f},
     };
     for (const Case& c : cases) {
-        h.load_text(scene({k_ground, R"({"name":"shelf","position":[0,3,0],"components":[{"type":"BoxCollider","size":[2,0.5,2]}]})",
-                           R"({"name":"crate","position":[0,3.8,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
-        steps(200);  // landed and asleep for more than two seconds
+        h.load_text(scene(
+            {k_ground, R"({"name":"shelf","position":[0,3,0],"components":[{"type":"BoxCollider","size":[2,0.5,2]}]})",
+             R"({"name":"crate","position":[0,3.8,0],"components":[{"type":"Rigidbody"},{"type":"BoxCollider"}]})"}));
+        steps(200); // landed and asleep for more than two seconds
         const float rest = h.object("crate").transform().position().y;
         EXPECT_NEAR(rest, 3.75f, 0.02f) << c.name;
         c.change(h.object("shelf"), world());
@@ -607,8 +668,8 @@ std::vector<std::uint32_t> pile_run() {
     for (int i = 0; i < 12; ++i) {
         const bool box = i % 2 == 0;
         objects += R"(,{"name":"b)" + std::to_string(i) + R"(","position":[)" + std::to_string(0.13f * (i % 3)) + "," +
-                   std::to_string(1.2f + 1.1f * i) + "," + std::to_string(0.07f * (i % 4)) +
-                   R"(],"rotation":[0,)" + std::to_string(17 * i) + R"(,10],"components":[{"type":"Rigidbody"},)" +
+                   std::to_string(1.2f + 1.1f * i) + "," + std::to_string(0.07f * (i % 4)) + R"(],"rotation":[0,)" +
+                   std::to_string(17 * i) + R"(,10],"components":[{"type":"Rigidbody"},)" +
                    (box ? R"({"type":"BoxCollider"})" : R"({"type":"CapsuleCollider","height":1.5,"radius":0.4})") +
                    "]}";
     }
@@ -635,8 +696,10 @@ std::vector<std::uint32_t> churn_run(bool cast_between) {
         objects += R"(,{"name":"step)" + std::to_string(i) + R"(","position":[)" + std::to_string(0.9f * i - 2.2f) +
                    R"(,0.7,0],"rotation":[0,0,)" + std::to_string(7 * i) +
                    R"(],"components":[{"type":"BoxCollider","size":[1,0.4,3]}]})";
-    objects += R"(,{"name":"late","active":false,"position":[0.3,0.9,0.2],"rotation":[0,0,-9],"components":[{"type":"BoxCollider","size":[3,0.3,1]}]})";
-    objects += R"(,{"name":"lift","position":[-1,2,0],"components":[{"type":"Rigidbody","is_kinematic":true},{"type":"BoxCollider","size":[1,0.2,1]}]})";
+    objects +=
+        R"(,{"name":"late","active":false,"position":[0.3,0.9,0.2],"rotation":[0,0,-9],"components":[{"type":"BoxCollider","size":[3,0.3,1]}]})";
+    objects +=
+        R"(,{"name":"lift","position":[-1,2,0],"components":[{"type":"Rigidbody","is_kinematic":true},{"type":"BoxCollider","size":[1,0.2,1]}]})";
     for (int i = 0; i < 8; ++i)
         objects += R"(,{"name":"b)" + std::to_string(i) + R"(","position":[)" + std::to_string(0.31f * (i % 4) - 0.5f) +
                    "," + std::to_string(2.5f + 0.9f * i) + "," + std::to_string(0.05f * (i % 3)) +
@@ -709,13 +772,15 @@ TEST_F(PhysicsTest, SceneFileFieldsAreChecked) {
     EXPECT_EQ(cap.height, 1.8f);
     EXPECT_EQ(cap.center, Vec3(0, 0.9f, 0));
 
-    const auto doc = nlohmann::json::parse(scene({R"({"name":"x","components":[{"type":"SphereCollider","radius":"big"}]})"}));
+    const auto doc =
+        nlohmann::json::parse(scene({R"({"name":"x","components":[{"type":"SphereCollider","radius":"big"}]})"}));
     EXPECT_FALSE(h.engine().load_scene_document("BAD", doc));
     EXPECT_NE(h.log().entries().back().text.find("SphereCollider.radius"), std::string::npos)
         << h.log().entries().back().text;
     EXPECT_EQ(h.scene().name(), "TEST") << "the running scene stays";
 
-    h.load_text(scene({R"({"name":"feather","components":[{"type":"Rigidbody","mass":0},{"type":"SphereCollider"}]})"}));
+    h.load_text(
+        scene({R"({"name":"feather","components":[{"type":"Rigidbody","mass":0},{"type":"SphereCollider"}]})"}));
     steps(3);
     EXPECT_EQ(h.log().count("Rigidbody on \"feather\": mass must be above 0; using 0.001000"), 1);
     EXPECT_LT(h.object("feather").transform().position().y, 0.0f) << "still simulated";

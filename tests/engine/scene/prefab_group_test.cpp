@@ -63,8 +63,7 @@ TEST_F(PrefabGroup, PlacesEveryObjectAtTheTopWithOverridesFromTheSceneRoot) {
 TEST_F(PrefabGroup, IsRefusedBelowTheTopAndWithKeysOfASingleObject) {
     EXPECT_NE(load(R"([{"name": "x", "children": [{"prefab": "pair"}]}])").find("goes only at the top of a scene"),
               std::string::npos);
-    EXPECT_NE(load(R"([{"prefab": "pair", "name": "c"}])").find("takes only \"set\", not \"name\""),
-              std::string::npos);
+    EXPECT_NE(load(R"([{"prefab": "pair", "name": "c"}])").find("takes only \"set\", not \"name\""), std::string::npos);
     EXPECT_NE(load(R"([{"prefab": "pair", "set": {"nosuch": {"Marker": {"i": 1}}}}])").find("nosuch"),
               std::string::npos);
 }

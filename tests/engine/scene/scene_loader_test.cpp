@@ -29,7 +29,7 @@ public:
 struct BadCase {
     const char* name;
     const char* objects;
-    const char* message;  // must appear in the error
+    const char* message; // must appear in the error
 };
 void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
@@ -95,25 +95,32 @@ TEST_P(SceneLoaderTest, BrokenSceneFailsWithAClearMessageAndKeepsTheRunningScene
 INSTANTIATE_TEST_SUITE_P(
     Cases, SceneLoaderTest,
     ::testing::Values(
-        BadCase{"UnknownType", R"([{"name":"x","components":[{"type":"Nope"}]}])", "unknown script or component type \"Nope\""},
+        BadCase{"UnknownType", R"([{"name":"x","components":[{"type":"Nope"}]}])",
+                "unknown script or component type \"Nope\""},
         BadCase{"UnknownField", R"([{"name":"x","children":[{"name":"y","components":[{"type":"Fields","zz":1}]}]}])",
                 "object \"x/y\": Fields.zz: unknown field"},
-        BadCase{"WrongType", R"([{"name":"x","components":[{"type":"Fields","i":"three"}]}])", "Fields.i: expected an integer"},
+        BadCase{"WrongType", R"([{"name":"x","components":[{"type":"Fields","i":"three"}]}])",
+                "Fields.i: expected an integer"},
         BadCase{"MissingReference", R"([{"name":"x","components":[{"type":"Fields","ref":"/nowhere"}]}])",
                 "Fields.ref: reference to a missing object \"/nowhere\""},
         BadCase{"WrongComponent", R"([{"name":"x","components":[{"type":"Fields","peer":"/y"}]},{"name":"y"}])",
                 "the object has no such component"},
-        BadCase{"BadHandler", R"([{"name":"x","components":[{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"fly"}]}]}])",
-                "has no operation \"fly\""},
-        BadCase{"HandlerIntTooLarge",
-                R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":2147483648}]}]}])",
-                "object \"x\": Button.on_click: handler 0: argument 2147483648 does not fit Fields.add"},
-        BadCase{"HandlerIntTooSmall",
-                R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":-2147483649}]}]}])",
-                "argument -2147483649 does not fit Fields.add"},
-        BadCase{"HandlerIntFarTooLarge",
-                R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":18446744073709551615}]}]}])",
-                "argument 18446744073709551615 does not fit Fields.add"},
+        BadCase{
+            "BadHandler",
+            R"([{"name":"x","components":[{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"fly"}]}]}])",
+            "has no operation \"fly\""},
+        BadCase{
+            "HandlerIntTooLarge",
+            R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":2147483648}]}]}])",
+            "object \"x\": Button.on_click: handler 0: argument 2147483648 does not fit Fields.add"},
+        BadCase{
+            "HandlerIntTooSmall",
+            R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":-2147483649}]}]}])",
+            "argument -2147483649 does not fit Fields.add"},
+        BadCase{
+            "HandlerIntFarTooLarge",
+            R"([{"name":"x","components":[{"type":"Fields"},{"type":"Button","on_click":[{"target":"/x","script":"Fields","op":"add","arg":18446744073709551615}]}]}])",
+            "argument 18446744073709551615 does not fit Fields.add"},
         BadCase{"UnknownMaterial", R"([{"name":"x","components":[{"type":"MeshRenderer","material":"cheese"}]}])",
                 "MeshRenderer.material: expected plain, earth"},
         BadCase{"NoName", R"([{"components":[]}])", "every object needs a name"},
@@ -163,8 +170,7 @@ TEST(SceneLoader, ObjectsNestAsDeepAsTheJsonLimitAllows) {
     ASSERT_TRUE(h.engine().load_scene_now("AT_LIMIT")) << h.log().entries().back().text;
     std::string leaf;
     for (int i = 1; i < 31; ++i) leaf += "n/";
-    EXPECT_EQ(h.object(leaf + "leaf").transform().local_position(),
-              engine::Vec3(1, 2, 3));
+    EXPECT_EQ(h.object(leaf + "leaf").transform().local_position(), engine::Vec3(1, 2, 3));
     EXPECT_FALSE(h.engine().load_scene_now("PAST_LIMIT"));
     EXPECT_TRUE(h.log().contains("PAST_LIMIT.json: nesting deeper than 64"));
     std::filesystem::remove_all(dir);
@@ -230,7 +236,7 @@ protected:
 struct FileCase {
     const char* name;
     const char* document;
-    const char* message;  // must appear in the error
+    const char* message; // must appear in the error
 };
 
 class WrongData : public PrefabFolder, public ::testing::WithParamInterface<FileCase> {};
@@ -254,7 +260,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"NameNumber", R"({"objects":[{"name":5,"children":[]}]})", "\"name\": expected a string"},
         FileCase{"PrefabMarkerInFile", R"({"objects":[{"name":"x","__prefab_root":"yes"}]})",
                  "object \"x\": unknown key \"__prefab_root\""},
-        FileCase{"NameNumberWithPrefab", R"({"objects":[{"name":5,"prefab":"nosuch"}]})", "nosuch.json: cannot be read"},
+        FileCase{"NameNumberWithPrefab", R"({"objects":[{"name":5,"prefab":"nosuch"}]})",
+                 "nosuch.json: cannot be read"},
         FileCase{"TagNumber", R"({"objects":[{"name":"x","tag":5}]})", "object \"x\": \"tag\": expected a string"},
         FileCase{"LayerText", R"({"objects":[{"name":"x","layer":"top"}]})", "\"layer\": expected an integer"},
         FileCase{"ActiveNumber", R"({"objects":[{"name":"x","active":1}]})", "\"active\": expected true or false"},
@@ -315,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "legend key \"ab\" must be one character"},
         FileCase{"GridCellZero", R"({"objects":[{"name":"x","grid":{"cell":[0,1],"rows":[],"legend":{}}}]})",
                  "\"cell\": sizes must be above 0"},
-        FileCase{"GridUnknownCharacter", R"({"objects":[{"name":"x","grid":{"rows":["#", " #?"],"legend":{"#":{"name":"g"}}}}]})",
+        FileCase{"GridUnknownCharacter",
+                 R"({"objects":[{"name":"x","grid":{"rows":["#", " #?"],"legend":{"#":{"name":"g"}}}}]})",
                  "row 2, column 3: no legend entry for '?'"},
         FileCase{"GridEntryNameless", R"({"objects":[{"name":"x","grid":{"rows":["#"],"legend":{"#":{"tag":"t"}}}}]})",
                  "every object needs a name"}),
@@ -330,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"RotationPastFloat", R"({"objects":[{"name":"x","rotation":[1e39,0,0]}]})",
                  "\"rotation\": number out of range"},
         FileCase{"UniformScaleHuge", R"({"objects":[{"name":"x","scale":-1e7}]})", "\"scale\": number out of range"},
-        FileCase{"SphereRadiusHuge", R"({"objects":[{"name":"x","components":[{"type":"SphereCollider","radius":1e7}]}]})",
+        FileCase{"SphereRadiusHuge",
+                 R"({"objects":[{"name":"x","components":[{"type":"SphereCollider","radius":1e7}]}]})",
                  "object \"x\": SphereCollider.radius: number out of range"},
         FileCase{"BoxSizeHuge", R"({"objects":[{"name":"x","components":[{"type":"BoxCollider","size":[1,1e7,1]}]}]})",
                  "BoxCollider.size: number out of range"},
@@ -349,7 +358,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PrefabFolder, NumbersAtTheLimitLoad) {
     auto h = running();
     EXPECT_EQ(load(*h, R"({"objects":[{"name":"x","position":[100000,-100000,0],
-        "components":[{"type":"Fields","f":-100000,"i":-2147483648}]}]})"), "");
+        "components":[{"type":"Fields","f":-100000,"i":-2147483648}]}]})"),
+              "");
     EXPECT_EQ(h->object("x").transform().position().x, 100000.0f);
     EXPECT_EQ(h->object("x").get<Fields>()->i, INT32_MIN);
 }
@@ -358,7 +368,8 @@ TEST_F(PrefabFolder, ButtonLoadingABrokenSceneMidGameKeepsTheRunningScene) {
     std::ofstream(*s_dir / "scenes" / "BROKEN.json") << R"({"objects":[{"name":5,"children":[]}]})";
     auto h = running();
     h->load_text(R"({"objects":[{"name":"here"},{"name":"go","components":[{"type":"Fields"},
-        {"type":"Button","on_click":[{"target":"/go","script":"Fields","op":"go","arg":"BROKEN"}]}]}]})", "RUNNING");
+        {"type":"Button","on_click":[{"target":"/go","script":"Fields","op":"go","arg":"BROKEN"}]}]}]})",
+                 "RUNNING");
     h->frames(2);
     EXPECT_TRUE(h->click("go"));
     h->frames(2);
@@ -369,7 +380,7 @@ TEST_F(PrefabFolder, ButtonLoadingABrokenSceneMidGameKeepsTheRunningScene) {
 
 TEST_F(PrefabFolder, PrefabsExpandingPastTheObjectCapFailTheLoad) {
     auto h = running();
-    EXPECT_EQ(load(*h, R"({"objects":[{"name":"x","prefab":"fan7"}]})"), "");  // 4^7 leaves: fits
+    EXPECT_EQ(load(*h, R"({"objects":[{"name":"x","prefab":"fan7"}]})"), ""); // 4^7 leaves: fits
     EXPECT_EQ(h->scene().name(), "BROKEN");
     h->load_text(R"({"objects":[{"name":"here"}]})", "RUNNING");
     EXPECT_NE(load(*h, R"({"objects":[{"name":"x","prefab":"fan8"}]})").find("expands to more than 50000 objects"),
@@ -382,7 +393,8 @@ TEST_F(PrefabFolder, SetChangesOnlyItsOwnInstance) {
     EXPECT_EQ(load(*h, R"({"objects":[
         {"name":"a","prefab":"crate","position":[2,0,0],
          "set":{"lid":{"Fields":{"i":5,"s":"set"}},"":{"object":{"tag":"Box","active":false}}}},
-        {"name":"b","prefab":"crate"}]})"), "");
+        {"name":"b","prefab":"crate"}]})"),
+              "");
     const engine::Object& a = h->object("a");
     EXPECT_EQ(h->object("a/lid").get<Fields>()->i, 5);
     EXPECT_EQ(h->object("a/lid").get<Fields>()->s, "set");
@@ -419,10 +431,13 @@ TEST_F(PrefabFolder, GridPlacesLegendEntriesInCells) {
         "legend":{
           "c":{"prefab":"crate","position":[0,0.25,0],"set":{"lid":{"Fields":{"i":9}}}},
           "=":{"name":"ground","scale":[1,1,4]},
-          "#":{"name":"block","components":[{"type":"Fields","i":3}]}}}}]})"), "");
+          "#":{"name":"block","components":[{"type":"Fields","i":3}]}}}}]})"),
+              "");
     const engine::Object& map = h->object("map");
     ASSERT_EQ(map.children().size(), 5u);
-    const auto at = [&](const char* name) { return h->object(std::string("map/") + name).transform().local_position(); };
+    const auto at = [&](const char* name) {
+        return h->object(std::string("map/") + name).transform().local_position();
+    };
     EXPECT_EQ(at("crate_0_1"), engine::Vec3(1, 3.75f, 0));
     EXPECT_EQ(at("crate_3_1"), engine::Vec3(7, 3.75f, 0));
     EXPECT_EQ(h->object("map/crate_3_1/lid").get<Fields>()->i, 9);

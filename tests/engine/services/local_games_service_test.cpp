@@ -27,8 +27,10 @@ protected:
         tzset();
     }
     void TearDown() override {
-        if (m_tz) setenv("TZ", m_tz->c_str(), 1);
-        else unsetenv("TZ");
+        if (m_tz)
+            setenv("TZ", m_tz->c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
         std::filesystem::remove_all(dir);
     }

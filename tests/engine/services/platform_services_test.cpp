@@ -24,9 +24,8 @@ class Asker final : public engine::Script {
 public:
     void fetch(const std::string& url) { start_routine(download(url)); }
     void sign_in() {
-        engine().services().games().sign_in_silently([this](engine::SignInStatus status) {
-            note(std::string("sign-in ") + engine::to_string(status));
-        });
+        engine().services().games().sign_in_silently(
+            [this](engine::SignInStatus status) { note(std::string("sign-in ") + engine::to_string(status)); });
     }
 
 private:

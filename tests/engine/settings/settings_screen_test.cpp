@@ -22,11 +22,15 @@ protected:
         in.begin_frame();
         in.note_press(device, name);
         const std::string target = reaches.empty() ? name : reaches;
-        if (reaches_key) in.press_key(target);
-        else in.press_button(target);
+        if (reaches_key)
+            in.press_key(target);
+        else
+            in.press_button(target);
         h.engine().frame(test::Harness::k_frame);
-        if (reaches_key) in.release_key(target);
-        else in.release_button(target);
+        if (reaches_key)
+            in.release_key(target);
+        else
+            in.release_button(target);
     }
     void key(const std::string& name) { press(InputDevice::keyboard, name); }
     void action(const std::string& button) { press(InputDevice::keyboard, "key", button, false); }
@@ -101,16 +105,16 @@ TEST_F(SettingsScreenTest, KeyboardAndGamepadChooseChangeAndUseRows) {
     ASSERT_TRUE(h.click("Consent canvas/Concent/Panel/Button oke"));
     ASSERT_TRUE(h.click("Canvas/Button settings"));
     h.frames(1);
-    action("Down");  // sound volume
+    action("Down"); // sound volume
     action("Left");
     EXPECT_FLOAT_EQ(settings().sound_volume, 0.9f);
     EXPECT_FLOAT_EQ(settings().music_volume, engine::Settings{}.music_volume);
-    for (int i = 0; i < 4; ++i) action("Down");  // past the frame cap, to fullscreen
+    for (int i = 0; i < 4; ++i) action("Down"); // past the frame cap, to fullscreen
     key("Return");
     EXPECT_TRUE(settings().fullscreen);
-    action("Jump");  // a pad's south button uses a row too
+    action("Jump"); // a pad's south button uses a row too
     EXPECT_FALSE(settings().fullscreen);
-    for (int i = 0; i < 6; ++i) action("Up");  // past the top, round to the back row
+    for (int i = 0; i < 6; ++i) action("Up"); // past the top, round to the back row
     action("Jump");
     EXPECT_FALSE(screen().is_open());
 }
@@ -126,7 +130,7 @@ TEST_F(SettingsScreenTest, ARowBindsTheNextKeyOrPadButtonAndEscapeCancels) {
     EXPECT_EQ(value("jump"), "K   pad: a");
 
     h.click("Settings/Panel/Rows/pause");
-    press(InputDevice::gamepad, "start", "Escape");  // start is bound to pause: it reaches the back key too
+    press(InputDevice::gamepad, "start", "Escape"); // start is bound to pause: it reaches the back key too
     EXPECT_EQ(settings().bindings.action_of_pad_button("start"), engine::InputAction::pause);
     EXPECT_TRUE(screen().is_open());
 

@@ -107,10 +107,11 @@ TEST_F(SettingsFileTest, NoFileGivesTheDefaultsQuietly) {
 TEST_F(SettingsFileTest, DamagedFieldsFallBackToTheirDefaultsAndTheFileIsKeptAside) {
     const struct Case {
         const char* text;
-        const char* named;  // in the warning
+        const char* named; // in the warning
         void (*check)(const engine::Settings&);
     } cases[] = {
-        {"{\"music_volume\": 0.5,", "is not a JSON object", [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
+        {"{\"music_volume\": 0.5,", "is not a JSON object",
+         [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
         {"", "is not a JSON object", [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
         {"[0.5]", "is not a JSON object", [](const engine::Settings& s) { EXPECT_EQ(s, engine::Settings{}); }},
         {R"({"music_volume": "loud", "sound_volume": 0.3})", "\"music_volume\"",

@@ -195,9 +195,18 @@ TEST_P(StoreTypes, TypesStayDistinct) {
     const TypeCase c = GetParam();
     auto check = [&](const Store& s) {
         EXPECT_TRUE(s.exists("k"));
-        if (c.kind == 0) EXPECT_EQ(s.read_int("k", -9), 42); else EXPECT_EQ(s.read_int("k", -9), -9);
-        if (c.kind == 1) EXPECT_EQ(s.read_float("k", -9.5f), 4.5f); else EXPECT_EQ(s.read_float("k", -9.5f), -9.5f);
-        if (c.kind == 2) EXPECT_EQ(s.read_string("k", "def"), "42"); else EXPECT_EQ(s.read_string("k", "def"), "def");
+        if (c.kind == 0)
+            EXPECT_EQ(s.read_int("k", -9), 42);
+        else
+            EXPECT_EQ(s.read_int("k", -9), -9);
+        if (c.kind == 1)
+            EXPECT_EQ(s.read_float("k", -9.5f), 4.5f);
+        else
+            EXPECT_EQ(s.read_float("k", -9.5f), -9.5f);
+        if (c.kind == 2)
+            EXPECT_EQ(s.read_string("k", "def"), "42");
+        else
+            EXPECT_EQ(s.read_string("k", "def"), "def");
     };
     {
         auto s = open_store(log);
@@ -283,8 +292,13 @@ TEST_F(StoreTest, ReopenAfterFlushSeesEveryValueExactly) {
                                        std::bit_cast<float>(0x7fa00001u), // a NaN with a payload
                                        16777217.0f,
                                        3.14159274f};
-    const std::vector<std::string> strings = {"", "a", "2024-03-01T10:20:30.1234567+01:00", "3/1/2024 10:20:30 AM",
-                                              "ünïcødé ✓ 熊", std::string("nul\0inside", 10), std::string(100000, 'z')};
+    const std::vector<std::string> strings = {"",
+                                              "a",
+                                              "2024-03-01T10:20:30.1234567+01:00",
+                                              "3/1/2024 10:20:30 AM",
+                                              "ünïcødé ✓ 熊",
+                                              std::string("nul\0inside", 10),
+                                              std::string(100000, 'z')};
     {
         auto s = open_store(log);
         EXPECT_EQ(s->file(), db());
@@ -299,17 +313,27 @@ TEST_F(StoreTest, ReopenAfterFlushSeesEveryValueExactly) {
     for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(s->read_int(numbered("i", i), 99), ints[i]) << i;
     for (std::size_t i = 0; i < floats.size(); ++i)
         EXPECT_EQ(bits(s->read_float(numbered("f", i), 99.0f)), bits(floats[i])) << i;
-    for (std::size_t i = 0; i < strings.size(); ++i)
-        EXPECT_EQ(s->read_string(numbered("s", i), "?"), strings[i]) << i;
+    for (std::size_t i = 0; i < strings.size(); ++i) EXPECT_EQ(s->read_string(numbered("s", i), "?"), strings[i]) << i;
     EXPECT_FALSE(has_error(log2));
     EXPECT_FALSE(has_warning(log2, ""));
 }
 
 TEST_F(StoreTest, KeysAndValuesWithSqlTextAreStoredVerbatim) {
-    const std::vector<std::string> keys = {
-        "'", "\"", "''; DROP TABLE progress; --", "Robert'); DROP TABLE progress;--", "x' OR '1'='1",
-        "key with spaces", "%_*?", "; SELECT * FROM sqlite_master;", "\\", "", std::string("a\0b", 3),
-        "?1", ":name", "@p", "$v"};
+    const std::vector<std::string> keys = {"'",
+                                           "\"",
+                                           "''; DROP TABLE progress; --",
+                                           "Robert'); DROP TABLE progress;--",
+                                           "x' OR '1'='1",
+                                           "key with spaces",
+                                           "%_*?",
+                                           "; SELECT * FROM sqlite_master;",
+                                           "\\",
+                                           "",
+                                           std::string("a\0b", 3),
+                                           "?1",
+                                           ":name",
+                                           "@p",
+                                           "$v"};
     {
         auto s = open_store(log);
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -481,8 +505,8 @@ TEST_F(StoreTest, UnflushedWritesAreLostOnSigkill) {
         if (!s) _exit(3);
         s->write_int("coins", 1);
         s->flush();
-        s->write_int("coins", 2);   // not flushed
-        s->write_int("medic", 9);   // not flushed
+        s->write_int("coins", 2); // not flushed
+        s->write_int("medic", 9); // not flushed
         raise(SIGKILL);
     });
     ASSERT_TRUE(WIFSIGNALED(status));
@@ -559,11 +583,11 @@ TEST_F(StoreTest, AFailedFlushLogsAndKeepsThePendingChanges) {
         s->write_int("coins", 2);
         s->write_string("big", std::string(256 * 1024, 'b'));
         s->flush();
-        if (!has_error(l)) _exit(10);              // the failure is reported
-        if (s->pending_changes() != 2) _exit(11);  // and nothing is dropped
-        if (s->read_int("coins") != 2) _exit(12);  // memory still answers the new value
+        if (!has_error(l)) _exit(10);             // the failure is reported
+        if (s->pending_changes() != 2) _exit(11); // and nothing is dropped
+        if (s->read_int("coins") != 2) _exit(12); // memory still answers the new value
         const int errors = l.count("could not save");
-        s->flush();                                 // still failing: kept again, not logged again
+        s->flush(); // still failing: kept again, not logged again
         if (s->pending_changes() != 2) _exit(13);
         if (l.count("could not save") != errors) _exit(14);
 
@@ -599,8 +623,7 @@ TEST_F(StoreTest, AFullDiskIsToldInWordsUntilAFlushSucceeds) {
     s->flush();
     EXPECT_EQ(s->save_problem(), "the disk is full");
     EXPECT_EQ(s->pending_changes(), 2u);
-    EXPECT_TRUE(log.contains("could not save progress to \"" + db().string() + "\": the disk is full"))
-        << all_of(log);
+    EXPECT_TRUE(log.contains("could not save progress to \"" + db().string() + "\": the disk is full")) << all_of(log);
 
     disk.set_disk_full(false);
     s->flush();
@@ -715,9 +738,9 @@ TEST_F(StoreFullDisk, ARunThatEndsWithUnsavedChangesExitsWithTheCount) {
     fs::remove(input);
     ASSERT_TRUE(WIFEXITED(status)) << status;
     EXPECT_EQ(WEXITSTATUS(status), 3) << output;
-    EXPECT_NE(output.find(" changed keys could not be saved to " + (dir / "progress.db").string() +
-                          ": the disk is full"),
-              std::string::npos)
+    EXPECT_NE(
+        output.find(" changed keys could not be saved to " + (dir / "progress.db").string() + ": the disk is full"),
+        std::string::npos)
         << output;
 }
 
@@ -794,8 +817,8 @@ TEST_F(StoreTest, AFileFailingTheIntegrityCheckIsMovedAside) {
     } // closed: everything checkpointed into progress.db
     ASSERT_GT(fs::file_size(db()), 8u * 4096u);
     std::string bytes = read_file(db());
-    const auto page = static_cast<std::size_t>(static_cast<unsigned char>(bytes[16]) << 8 |
-                                               static_cast<unsigned char>(bytes[17]));
+    const auto page =
+        static_cast<std::size_t>(static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]));
     for (std::size_t i = 2 * page; i < 2 * page + 100; ++i) bytes[i] = static_cast<char>(0xff);
     write_file(db(), bytes);
 
@@ -813,9 +836,10 @@ TEST_F(StoreTest, AForeignDatabaseIsMovedAside) {
     fs::create_directories(dir);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(db().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "CREATE TABLE progress(level INTEGER, stars INTEGER); INSERT INTO progress VALUES(1,3);",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(raw, "CREATE TABLE progress(level INTEGER, stars INTEGER); INSERT INTO progress VALUES(1,3);",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(raw);
     auto s = open_store(log);
     ASSERT_TRUE(s);
@@ -833,7 +857,7 @@ struct RightsCase {
     const char* name;
     const char* spoiled; // relative to the data folder: "" is the folder itself
     mode_t mode;
-    const char* named;   // what the message must name
+    const char* named; // what the message must name
 };
 void PrintTo(const RightsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -959,6 +983,12 @@ TEST(StoreDataDir, FollowsXdgThenHome) {
     setenv("XDG_DATA_HOME", "relative/path", 1); // invalid per the XDG spec: ignored
     EXPECT_EQ(engine::default_data_dir(), fs::path("/home/someone/.local/share/bearblade"));
 
-    if (xdg) setenv("XDG_DATA_HOME", xdg->c_str(), 1); else unsetenv("XDG_DATA_HOME");
-    if (home) setenv("HOME", home->c_str(), 1); else unsetenv("HOME");
+    if (xdg)
+        setenv("XDG_DATA_HOME", xdg->c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    if (home)
+        setenv("HOME", home->c_str(), 1);
+    else
+        unsetenv("HOME");
 }

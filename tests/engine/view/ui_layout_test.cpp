@@ -44,8 +44,8 @@ TEST(CanvasScale, BlendsWidthAndHeightRatiosInLogSpace) {
         float scale;
     };
     const Case cases[] = {
-        {{1280, 720}, 0.5f, 1.0f},  {{2560, 1440}, 0.5f, 2.0f},          {{2560, 720}, 0.0f, 2.0f},
-        {{2560, 720}, 1.0f, 1.0f},  {{2560, 720}, 0.5f, std::sqrt(2.0f)}, {{0, 0}, 0.5f, 1.0f},
+        {{1280, 720}, 0.5f, 1.0f}, {{2560, 1440}, 0.5f, 2.0f},           {{2560, 720}, 0.0f, 2.0f},
+        {{2560, 720}, 1.0f, 1.0f}, {{2560, 720}, 0.5f, std::sqrt(2.0f)}, {{0, 0}, 0.5f, 1.0f},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(engine::canvas_scale({1280, 720}, c.match, c.window), c.scale, 1e-4f)
@@ -151,7 +151,7 @@ TEST(UiLayout, ScrollPositionMovesTheContentAndTheViewClipsIt) {
     d5 = f.find(g.object("Canvas/View/Grid/D5"));
     EXPECT_TRUE(f.contains(*d5, f.point(*d5, {0.5f, 0.5f})));
 
-    scroll.vertical_position = 7.0f;  // out of range reads as the end
+    scroll.vertical_position = 7.0f; // out of range reads as the end
     f = engine::layout_ui(g.scene(), {1280, 720});
     EXPECT_NEAR(box_of(f, g.object("Canvas/View/Grid")).min.y, view.min.y, 0.01f);
 }

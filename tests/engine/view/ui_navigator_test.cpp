@@ -44,8 +44,14 @@ constexpr const char* k_screen = R"({"objects": [
 class UiNavigatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g.engine().registry().add<Tally>("Tally").op("a", &Tally::a).op("b", &Tally::b).op("c", &Tally::c)
-            .op("held", &Tally::held).op("let_go", &Tally::let_go);
+        g.engine()
+            .registry()
+            .add<Tally>("Tally")
+            .op("a", &Tally::a)
+            .op("b", &Tally::b)
+            .op("c", &Tally::c)
+            .op("held", &Tally::held)
+            .op("let_go", &Tally::let_go);
         g.load_text(k_screen);
         g.frames(1);
     }
@@ -67,7 +73,7 @@ protected:
 };
 
 TEST_F(UiNavigatorTest, TheFocusStartsFirstMovesByWayAndTabAndIsUsedByReturnOrJump) {
-    g.object("Canvas/Crouch").set_active(false);  // its Down would be heard too
+    g.object("Canvas/Crouch").set_active(false); // its Down would be heard too
     EXPECT_EQ(focused(), "A");
     press("Right", true);
     EXPECT_EQ(focused(), "B");

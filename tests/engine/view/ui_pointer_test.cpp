@@ -106,7 +106,9 @@ public:
     void key(const std::string&, bool) override {}
     void button(const std::string&, bool) override {}
     void control(const engine::Object& control, ControlUse use) override {
-        heard.push_back((use == ControlUse::click ? "click " : use == ControlUse::press ? "press " : "release ") +
+        heard.push_back((use == ControlUse::click   ? "click "
+                         : use == ControlUse::press ? "press "
+                                                    : "release ") +
                         control.path());
     }
 };
@@ -175,12 +177,12 @@ TEST_F(UiPointerTest, PressOnAButtonThatGoesAwayIsForgotten) {
 
 TEST_F(UiPointerTest, ScrollViewFollowsDragAndWheel) {
     auto& list = *g.object("Canvas/List").get<engine::ScrollView>();
-    const Vec2 at(640, 610);  // overflow is 400 pixels
+    const Vec2 at(640, 610); // overflow is 400 pixels
     pointer.down(frame, UiPointer::k_mouse, at);
     pointer.move(frame, UiPointer::k_mouse, at + Vec2(0, 100));
     pointer.up(frame, UiPointer::k_mouse, at + Vec2(0, 100));
     EXPECT_NEAR(list.vertical_position, 0.25f, 1e-5f);
-    pointer.wheel(frame, at, -2.0f);  // two notches of 60 toward the end
+    pointer.wheel(frame, at, -2.0f); // two notches of 60 toward the end
     EXPECT_NEAR(list.vertical_position, 0.55f, 1e-5f);
     pointer.wheel(frame, at, 50.0f);
     EXPECT_EQ(list.vertical_position, 0.0f);

@@ -41,7 +41,7 @@ TEST(Drone, EverySwordStrokeBeforeItVanishesRaisesTheCoinFlagAgain) {
         h.object("Sword").transform().set_position({10, 3, 0});
         h.frames(3);
         EXPECT_TRUE(game::ChestUnlock::update_coins_drone);
-        game::ChestUnlock::update_coins_drone = false;  // the chest paid it
+        game::ChestUnlock::update_coins_drone = false; // the chest paid it
         h.object("Sword").transform().set_position({-30, 3, 0});
         h.frames(3);
     }
@@ -66,11 +66,11 @@ TEST(Drone, FiresEveryThreeSecondsABulletThatLastsFourTenths) {
     EXPECT_TRUE(bullet->active_in_hierarchy());
     const float y0 = bullet->transform().position().y;
     h.seconds(0.15f);
-    EXPECT_LT(first_root(h, "bullet")->transform().position().y, y0 - 1.0f);  // pushed out downward
+    EXPECT_LT(first_root(h, "bullet")->transform().position().y, y0 - 1.0f); // pushed out downward
     h.seconds(0.3f);
     EXPECT_EQ(roots_named(h, "bullet"), 0);
-    EXPECT_FALSE(h.active("Drone/bullet"));  // the template stays hidden
-    h.seconds(2.6f);  // the next one, at 6 s
+    EXPECT_FALSE(h.active("Drone/bullet")); // the template stays hidden
+    h.seconds(2.6f);                        // the next one, at 6 s
     EXPECT_EQ(roots_named(h, "bullet"), 1);
 }
 
@@ -98,7 +98,7 @@ TEST(Gun, FiresOnlyWhileTheBearIsInItsZoneAndSaysSo) {
     h.frames(3);
     EXPECT_EQ(h.log().count("stop"), 1);
     h.seconds(4.0f);
-    EXPECT_EQ(roots_named(h, "bullet"), 0);  // the last one went at its lifetime
+    EXPECT_EQ(roots_named(h, "bullet"), 0); // the last one went at its lifetime
 }
 
 TEST(Gun, ALongFrameFiresOneBulletAndStartsTheCountdownOver) {
@@ -113,7 +113,7 @@ TEST(Gun, ALongFrameFiresOneBulletAndStartsTheCountdownOver) {
 
 TEST(Gun, TurnsLevelWithItsBarrelOnTheTarget) {
     struct Case {
-        engine::Vec3 aim;  // relative to the gun
+        engine::Vec3 aim; // relative to the gun
         engine::Vec3 barrel;
     };
     for (const Case& c : {Case{{-10, 0, 0}, {-1, 0, 0}}, Case{{10, 5, 0}, {1, 0, 0}}, Case{{0, -3, 4}, {0, 0, 1}},
@@ -146,7 +146,8 @@ TEST(Bullets, EachKindKeepsItsContactRule) {
         h.load_text(test::level_fixture(R"({"name": "Shot", "position": [4, 1, 0], "components": [
             {"type": "Rigidbody", "use_gravity": false},
             {"type": "SphereCollider", "is_trigger": true, "radius": 0.2},
-            {"type": ")" + std::string(c.script) + R"("}]})"));
+            {"type": ")" + std::string(c.script) +
+                                        R"("}]})"));
         h.frames(2);
         h.object("Shot").get<engine::Rigidbody>()->set_velocity({-8, 0, 0});
         h.seconds(0.6f);
@@ -162,7 +163,7 @@ TEST(Bullets, AStayingWeaponHitsOnEachNewTouchOnly) {
         {"type": "bullet_template_trisula"}]})"));
     h.frames(3);
     EXPECT_EQ(game::life_script::Health_int, 4);
-    h.seconds(1.0f);  // still touching
+    h.seconds(1.0f); // still touching
     EXPECT_EQ(game::life_script::Health_int, 4);
     h.object("Trident").transform().set_position({5, 1, 0});
     h.frames(3);

@@ -39,7 +39,8 @@ std::string firing_range() {
         objects += R"({"name": "Gun)" + std::to_string(-x) + R"(", "prefab": "gun", "position": [)" +
                    std::to_string(x) + R"(, 1.2, 0], "set": {
             "aim": {"object": {"position": [-30, 0, 0]}},
-            "zone": {"object": {"position": [)" + std::to_string(-x) + R"(, 0, 0]}}}},)";
+            "zone": {"object": {"position": [)" +
+                   std::to_string(-x) + R"(, 0, 0]}}}},)";
     }
     objects += R"({"name": "Drone1", "prefab": "drone", "position": [12, 4, 0]},
                   {"name": "Drone2", "prefab": "drone", "position": [20, 4, 0]})";

@@ -132,22 +132,22 @@ TEST_F(NinjaTest, StationNumbersOutsideTheFiveMoveNothing) {
 
 TEST_F(NinjaTest, TwoEntriesWithinASecondOverlapTheirSwings) {
     const std::string blade = "Ninja/ninja/katana_use";
-    bear_to(4.0f);  // into the detection volume: a swing starts
+    bear_to(4.0f); // into the detection volume: a swing starts
     EXPECT_TRUE(h.object("Ninja/ninja").get<engine::Animator>()->current_state_is("alert"));
     EXPECT_FALSE(h.active(blade));
     bear_to(-4.0f);
     h.seconds(0.3f);
-    EXPECT_TRUE(h.active(blade));  // drawn 0.3 s into the first swing
+    EXPECT_TRUE(h.active(blade)); // drawn 0.3 s into the first swing
     h.seconds(0.4f);
-    bear_to(4.0f);  // the second swing starts about 0.8 s after the first
+    bear_to(4.0f); // the second swing starts about 0.8 s after the first
     h.seconds(0.2f);
-    EXPECT_FALSE(h.active(blade));  // the first swing put it back at 1.0 s
+    EXPECT_FALSE(h.active(blade)); // the first swing put it back at 1.0 s
     h.seconds(0.12f);
-    EXPECT_TRUE(h.active(blade));  // and the second draws it again
+    EXPECT_TRUE(h.active(blade)); // and the second draws it again
     h.seconds(0.75f);
     EXPECT_FALSE(h.active(blade));
     EXPECT_TRUE(h.active("Ninja/ninja/Model/blade"));
-    EXPECT_EQ(ninja().lives(), 5);  // the bear's body is no sword
+    EXPECT_EQ(ninja().lives(), 5); // the bear's body is no sword
 }
 
 TEST(Ninja, ResumingFromCheckpointKStandsTheNinjaAtStationKWithFullLives) {

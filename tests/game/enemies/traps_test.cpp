@@ -18,7 +18,8 @@ std::string trap_level(const std::string& prefab, float target_x) {
     return test::level_fixture(R"({"name": "Trap", "prefab": ")" + prefab + R"(", "position": [10, 0, 0], "set": {
         "launch": {"object": {"position": [-8, 1, 0]}},
         "weapon": {"object": {"position": [-8, 1, 0]}},
-        "target": {"object": {"position": [)" + std::to_string(target_x - 10.0f) + R"(, 1, 0]}}}})");
+        "target": {"object": {"position": [)" +
+                               std::to_string(target_x - 10.0f) + R"(, 1, 0]}}}})");
 }
 
 void step_in_and_out(test::Harness& h) {
@@ -33,7 +34,7 @@ TEST(Traps, EachStepIntoTheArrowTrapGivesItsOwnShotTwoSecondsLater) {
     h.load_text(trap_level("arrow_trap", 18.0f));
     h.frames(2);
     const auto& trap = *h.object("Trap").get<game::weapon_arrowscript>();
-    for (int i = 0; i < 3; ++i) {  // three entries half a second apart
+    for (int i = 0; i < 3; ++i) { // three entries half a second apart
         step_in_and_out(h);
         h.seconds(0.4f);
     }
@@ -54,12 +55,12 @@ TEST(Traps, EachStepIntoTheArrowTrapGivesItsOwnShotTwoSecondsLater) {
 
 TEST(Traps, StepsIntoTheArrowTrapDuringAFlightShootAgainFromTheLaunchPoint) {
     test::Harness h;
-    h.load_text(trap_level("arrow_trap", 62.0f));  // a 60-unit flight, most of a second
+    h.load_text(trap_level("arrow_trap", 62.0f)); // a 60-unit flight, most of a second
     h.frames(2);
     step_in_and_out(h);
     h.seconds(2.2f);
     ASSERT_TRUE(h.object("Trap").get<game::weapon_arrowscript>()->flying());
-    step_in_and_out(h);  // mid-flight: another shot two seconds on
+    step_in_and_out(h); // mid-flight: another shot two seconds on
     h.seconds(1.5f);
     EXPECT_FALSE(h.active("Trap/weapon"));
     h.seconds(0.6f);
@@ -71,7 +72,7 @@ template <class Trap>
 void expect_one_flight_per_throw(const std::string& prefab, float speed) {
     SCOPED_TRACE(prefab);
     test::Harness h;
-    h.load_text(trap_level(prefab, 62.0f));  // a 60-unit flight, most of a second
+    h.load_text(trap_level(prefab, 62.0f)); // a 60-unit flight, most of a second
     h.frames(2);
     const auto& trap = *h.object("Trap").get<Trap>();
     const auto& sound = *h.object("Trap").get<engine::AudioSource>();
@@ -80,14 +81,14 @@ void expect_one_flight_per_throw(const std::string& prefab, float speed) {
     EXPECT_EQ(sound.play_count(), 1);
     const float x = h.object("Trap/weapon").transform().position().x;
     EXPECT_NEAR(x, 2.0f + speed * 6 * test::Harness::k_frame, speed * 2 * test::Harness::k_frame);
-    step_in_and_out(h);  // again while it flies: no restart, no sound
+    step_in_and_out(h); // again while it flies: no restart, no sound
     EXPECT_GT(h.object("Trap/weapon").transform().position().x, x);
     EXPECT_EQ(sound.play_count(), 1);
     h.seconds(1.2f);
     EXPECT_FALSE(trap.flying());
     EXPECT_FALSE(h.active("Trap/weapon"));
     EXPECT_NEAR(h.object("Trap/weapon").transform().position().x, 2.0f, 1e-4f);
-    step_in_and_out(h);  // a new throw has its sound again
+    step_in_and_out(h); // a new throw has its sound again
     EXPECT_TRUE(trap.flying());
     EXPECT_EQ(sound.play_count(), 2);
 }
@@ -114,7 +115,7 @@ TEST(Traps, FlyingWeaponsCostTheBearALife) {
         test::Harness h;
         h.load_text(trap_level(prefab, 18.0f));
         h.frames(2);
-        test::move_bear(h, {10, 0, 0});  // in the trap, on the weapon's line
+        test::move_bear(h, {10, 0, 0}); // in the trap, on the weapon's line
         h.seconds(2.5f);
         EXPECT_EQ(game::life_script::Health_int, 4);
     }
@@ -135,10 +136,11 @@ TEST(Traps, AnIdleBearInTheWayIsHitAtThirtySixtyAndOneHundredFortyFourFramesASec
             // physics steps, so the weapon meets the bear at each.
             for (int place = 0; place <= 40; ++place) {
                 const float x = trap.x - 0.8f + 0.04f * static_cast<float>(place);
-                SCOPED_TRACE(std::string(trap.name) + " at " + std::to_string(fps) + " fps, bear at " + std::to_string(x));
+                SCOPED_TRACE(std::string(trap.name) + " at " + std::to_string(fps) + " fps, bear at " +
+                             std::to_string(x));
                 test::Harness h;
                 h.load("LVL_08");
-                h.seconds(2.0f);  // past the level's opening
+                h.seconds(2.0f); // past the level's opening
                 for (int frame = 0; frame < place % 6; ++frame) h.engine().frame(1.0f / fps);
                 test::move_bear(h, {x, 0.0f, 0.0f});
                 bool hit = false;

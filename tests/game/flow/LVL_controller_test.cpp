@@ -39,7 +39,7 @@ TEST_F(LvlControllerTest, LevelNumbering) {
 struct PanelCase {
     int level;
     const char* key;
-    int value;  // -1: absent
+    int value; // -1: absent
     const char* scene;
 };
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -115,12 +115,14 @@ TEST_F(LvlControllerTest, ReviveControlsRaiseTheirFlagAndReloadTheRunningLevel) 
 }
 
 struct BackKeyCase {
-    float second_press;  // seconds after the first; < 0: no second press
+    float second_press; // seconds after the first; < 0: no second press
     bool quits;
 };
 void PrintTo(const BackKeyCase& c, std::ostream* os) {
-    if (c.second_press < 0.0f) *os << "NoSecondPress";
-    else *os << "SecondPressAfter" << static_cast<int>(c.second_press * 1000.0f + 0.5f) << "ms";
+    if (c.second_press < 0.0f)
+        *os << "NoSecondPress";
+    else
+        *os << "SecondPressAfter" << static_cast<int>(c.second_press * 1000.0f + 0.5f) << "ms";
     *os << (c.quits ? "Quits" : "Stays");
 }
 

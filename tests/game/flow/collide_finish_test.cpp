@@ -83,7 +83,7 @@ TEST(CollideFinish, EveryTouchRaisesBothFlagsAgain) {
 TEST(CollideFinish, FinishingOneOfTheFirstFiveLevelsOpensTheNextOnTheLevelSelect) {
     struct Case {
         int level;
-        int stored;  // -1: absent
+        int stored; // -1: absent
         int after;
     };
     const Case cases[] = {{1, -1, 1}, {3, 1, 3}, {2, 4, 4}, {5, 4, 5}, {6, 2, 2}, {12, -1, -1}};

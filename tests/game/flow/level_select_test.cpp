@@ -52,7 +52,8 @@ TEST(LevelSelect, LevelFinishOpensThatManyButtonsFromLevelTwo) {
         h.load("LEVEL");
         h.frames(1);
         EXPECT_EQ(game::Level::level_finish, c.stored);
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(interactable(h, i + 2), c.open[i]) << "stored " << c.stored << ", level " << i + 2;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(interactable(h, i + 2), c.open[i]) << "stored " << c.stored << ", level " << i + 2;
     }
 }
 
@@ -107,10 +108,12 @@ TEST(LevelSelect, PurchaseRaisedElsewhereWaitsForTheLevelSelect) {
 TEST(LevelSelect, FinishedLevelsAreMarkedAndLockedOnesSayWhatOpensThem) {
     test::Harness h;
     h.store().write_int("level_finish", 2);
-    h.store().write_int("levels_done", (1 << 0) | (1 << 8));  // levels 1 and 9
+    h.store().write_int("levels_done", (1 << 0) | (1 << 8)); // levels 1 and 9
     h.load("LEVEL");
     h.frames(1);
-    const auto done = [&](int level) { return h.active(k_levels + std::string(level < 10 ? "0" : "") + std::to_string(level) + "/Done"); };
+    const auto done = [&](int level) {
+        return h.active(k_levels + std::string(level < 10 ? "0" : "") + std::to_string(level) + "/Done");
+    };
     const auto lock = [&](int level) { return std::string(k_levels) + "0" + std::to_string(level) + "/Lock"; };
     EXPECT_TRUE(done(1));
     EXPECT_TRUE(done(2)) << "counted by the older key";

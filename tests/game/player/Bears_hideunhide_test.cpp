@@ -55,15 +55,14 @@ TEST_P(Routing, EachTagRaisesItsOwnFlags) {
     EXPECT_EQ(h.object("Volume").get<engine::Animator>()->current_state_is("Go"), r.ride);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Tags, Routing,
-    ::testing::Values(Route{"sword_enemy", true, true, false, false, false, false, false},
-                      Route{"fly1", false, true, true, false, false, false, true},
-                      Route{"fly2", false, false, false, true, false, false, true},
-                      Route{"lift1", false, true, false, false, true, false, false},
-                      Route{"lift2", false, true, false, false, false, true, false},
-                      Route{"stair", false, true, false, false, false, false, false}),
-    [](const auto& info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(Tags, Routing,
+                         ::testing::Values(Route{"sword_enemy", true, true, false, false, false, false, false},
+                                           Route{"fly1", false, true, true, false, false, false, true},
+                                           Route{"fly2", false, false, false, true, false, false, true},
+                                           Route{"lift1", false, true, false, false, true, false, false},
+                                           Route{"lift2", false, true, false, false, false, true, false},
+                                           Route{"stair", false, true, false, false, false, false, false}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 
 TEST(Routing, TwoEnemyBladesInOneFrameCostOneLife) {
     test::Harness h;
@@ -102,7 +101,7 @@ TEST(Grab, PullsTheBearOntoTheLedgeAtUpTo50UnitsASecondWhileNaikPlays) {
     h.frames(2);
     engine::Object& bear = h.object("Player");
     auto& anim = *bear.get<engine::Animator>();
-    test::move_bear(h, {1.5f, 2.2f, 0.0f});  // the hands at the edge
+    test::move_bear(h, {1.5f, 2.2f, 0.0f}); // the hands at the edge
     h.frames(1);
     ASSERT_TRUE(Bears_hideunhide::naik);
     ASSERT_TRUE(Bears_hideunhide::bears_climb);
@@ -133,10 +132,10 @@ TEST(Grab, EachFrameOfTheStartAddsARoutineAndTheLaterOnesClearTheFlagsAgain) {
     h.load_text(k_ledge);
     h.frames(1);
     Bears_hideunhide::naik = true;
-    h.frames(3);  // three routines, a frame apart
+    h.frames(3); // three routines, a frame apart
     Bears_hideunhide::naik = false;
     h.seconds(0.368f - 3 * test::Harness::k_frame);
-    Bears_hideunhide::naik = true;  // the next climb starts ...
+    Bears_hideunhide::naik = true; // the next climb starts ...
     Bears_hideunhide::bears_climb = true;
     h.frames(3);
     EXPECT_FALSE(Bears_hideunhide::naik) << "... and an older routine ends it";

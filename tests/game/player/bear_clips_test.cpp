@@ -56,18 +56,49 @@ float apart(const Pose& a, const Pose& b) {
 TEST(BearClips, EveryStateShowsAPoseOfItsOwn) {
     const std::vector<Act> acts{
         {"Grounded", [](test::Harness& h) { h.frames(20); }},
-        {"Grounded", [](test::Harness& h) { stick(h, 1); h.frames(25); }},
-        {"Airborne", [](test::Harness& h) { h.click("Canvas/Jump"); h.frames(8); }},
-        {"salto", [](test::Harness& h) { h.click("Canvas/Jump"); h.frames(8); h.click("Canvas/Jump"); h.frames(12); }},
-        {"Crouching", [](test::Harness& h) { h.object("Canvas/Crouch").get<engine::Button>()->press(); h.frames(20); }},
-        {"Crouching", [](test::Harness& h) {
+        {"Grounded",
+         [](test::Harness& h) {
+             stick(h, 1);
+             h.frames(25);
+         }},
+        {"Airborne",
+         [](test::Harness& h) {
+             h.click("Canvas/Jump");
+             h.frames(8);
+         }},
+        {"salto",
+         [](test::Harness& h) {
+             h.click("Canvas/Jump");
+             h.frames(8);
+             h.click("Canvas/Jump");
+             h.frames(12);
+         }},
+        {"Crouching",
+         [](test::Harness& h) {
+             h.object("Canvas/Crouch").get<engine::Button>()->press();
+             h.frames(20);
+         }},
+        {"Crouching",
+         [](test::Harness& h) {
              h.object("Canvas/Crouch").get<engine::Button>()->press();
              stick(h, 1);
              h.frames(25);
          }},
-        {"Climbing", [](test::Harness& h) { bool_on(h, "naik"); h.frames(10); }},
-        {"SwordPick", [](test::Harness& h) { bool_on(h, "sword_pick"); h.frames(12); }},
-        {"Swing", [](test::Harness& h) { bool_on(h, "sword"); h.frames(8); }},
+        {"Climbing",
+         [](test::Harness& h) {
+             bool_on(h, "naik");
+             h.frames(10);
+         }},
+        {"SwordPick",
+         [](test::Harness& h) {
+             bool_on(h, "sword_pick");
+             h.frames(12);
+         }},
+        {"Swing",
+         [](test::Harness& h) {
+             bool_on(h, "sword");
+             h.frames(8);
+         }},
     };
     std::vector<Pose> poses;
     for (const Act& act : acts) {

@@ -71,7 +71,7 @@ TEST(Checkpoint, StoredCheckpointPutsBearCameraAndNinjasBackOnTheFirstFrame) {
     EXPECT_FLOAT_EQ(bear.y, 1.5f);
     const engine::Vec3 rig = h.object("Main Camera").transform().position();
     EXPECT_FLOAT_EQ(rig.x, 8.0f);
-    EXPECT_FLOAT_EQ(rig.y, 3.5f);  // the dummy rides 2 units above the bear
+    EXPECT_FLOAT_EQ(rig.y, 3.5f); // the dummy rides 2 units above the bear
     EXPECT_FLOAT_EQ(rig.z, -14.0f);
     EXPECT_EQ(game::enemy_script::pos_enemy_int, 2);
     EXPECT_TRUE(game::enemy_script::update_enemy_pos);

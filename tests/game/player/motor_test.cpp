@@ -47,7 +47,7 @@ struct Fixture {
     bool joystick = true;
     // Right end of the floor: a ledge to walk off when it is near.
     float floor_right = 20.0f;
-    std::string extra = {};  // more objects, each followed by a comma
+    std::string extra = {}; // more objects, each followed by a comma
 };
 
 std::string box(const std::string& name, Vec3 centre, Vec3 size) {
@@ -206,7 +206,7 @@ TEST_F(MotorTest, VirtualJumpButtonIsCountedLikeTheOnScreenControl) {
 TEST_F(MotorTest, AirJumpAddsSixteenUpAndThreeToTheLastPushedSide) {
     for (const bool right : {true, false}) {
         load();
-        ThirdPersonCharacter::kanan = right;  // the joystick at rest keeps it
+        ThirdPersonCharacter::kanan = right; // the joystick at rest keeps it
         control().lompat();
         step(10);
         const Vec3 before = velocity();
@@ -258,9 +258,9 @@ TEST_F(MotorTest, KananFollowsTheLastHorizontalPush) {
     load();
     const Case cases[] = {
         {-1.0f, 0.0f, -1.0f, false},
-        {0.0f, 0.0f, 0.0f, false},  // released: keeps left
-        {0.6f, 0.8f, 0.6f, true},   // the vertical push is not used
-        {0.0f, -1.0f, 0.0f, true},  // straight down: keeps right
+        {0.0f, 0.0f, 0.0f, false}, // released: keeps left
+        {0.6f, 0.8f, 0.6f, true},  // the vertical push is not used
+        {0.0f, -1.0f, 0.0f, true}, // straight down: keeps right
     };
     for (const Case& c : cases) {
         joystick(c.x, c.y);
@@ -340,7 +340,7 @@ TEST_F(MotorTest, MoveIsCameraRelativeAndNeverLongerThanOne) {
         control().Hinput = c.hinput;
         step(40);
         EXPECT_NEAR(anim().get_float("Forward"), c.forward, 1e-3f) << c.hinput;
-        h.frames(1);  // the root-motion step follows the animation update
+        h.frames(1); // the root-motion step follows the animation update
         EXPECT_NEAR(velocity().x, 5.0f * c.forward, 0.05f) << c.hinput;
     }
     const std::string warning =

@@ -34,7 +34,7 @@ TEST(PlayerAudio, FlagsRaisedInOneFramePlayInTurnEachCuttingOffTheLast) {
 struct Event {
     const char* name;
     std::function<void(test::Harness&)> happen;
-    const char* clip;  // the last one heard
+    const char* clip; // the last one heard
     int sounds;
 };
 
@@ -57,18 +57,29 @@ TEST_P(PlayerSounds, TheGameRaisesThemOnItsOwnEvents) {
 
 INSTANTIATE_TEST_SUITE_P(
     Events, PlayerSounds,
-    ::testing::Values(
-        Event{"LastLifeLost", [](test::Harness&) { game::life_script::kena_hit = true; }, "die.wav", 2},
-        Event{"KitSavesTheBear",
-              [](test::Harness& h) {
-                  game::life_script::medic_int = 1;
-                  h.store().write_int("medic", 1);
-                  game::life_script::kena_hit = true;
-              },
-              "pickup.wav", 2},
-        Event{"KitTaken", [](test::Harness& h) { test::move_bear(h, {6.0f, 0.0f, 0.0f}); }, "chest_open.wav", 1},
-        Event{"LevelFinished", [](test::Harness& h) { test::move_bear(h, {-6.0f, 0.0f, 0.0f}); }, "victory.wav", 1},
-        Event{"ChestPaysCoins", [](test::Harness& h) { test::move_bear(h, {12.0f, 0.0f, 0.0f}); }, "coin.wav", 1}),
+    ::testing::Values(Event{"LastLifeLost", [](test::Harness&) { game::life_script::kena_hit = true; }, "die.wav", 2},
+                      Event{"KitSavesTheBear",
+                            [](test::Harness& h) {
+                                game::life_script::medic_int = 1;
+                                h.store().write_int("medic", 1);
+                                game::life_script::kena_hit = true;
+                            },
+                            "pickup.wav", 2},
+                      Event{"KitTaken",
+                            [](test::Harness& h) {
+                                test::move_bear(h, {6.0f, 0.0f, 0.0f});
+                            },
+                            "chest_open.wav", 1},
+                      Event{"LevelFinished",
+                            [](test::Harness& h) {
+                                test::move_bear(h, {-6.0f, 0.0f, 0.0f});
+                            },
+                            "victory.wav", 1},
+                      Event{"ChestPaysCoins",
+                            [](test::Harness& h) {
+                                test::move_bear(h, {12.0f, 0.0f, 0.0f});
+                            },
+                            "coin.wav", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Heard when the bear leaves the ground, not when a press is refused.
@@ -80,7 +91,7 @@ TEST(PlayerSounds, AJumpIsHeardOnlyWhenTheBearJumps) {
     const int before = sounds(h).play_count();
     control.pressed_crouch();
     h.frames(3);
-    control.lompat();  // crouched: no jump
+    control.lompat(); // crouched: no jump
     h.frames(3);
     EXPECT_EQ(sounds(h).play_count(), before);
     control.release_crouch();

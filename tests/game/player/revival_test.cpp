@@ -159,7 +159,7 @@ TEST(Revival, LeftoverRestartRequestIsDroppedByTheNextLevel) {
 TEST(Revival, ReviveControlsReloadTheRunningLevelWhateverLevelWasChosenLast) {
     struct Case {
         const char* what;
-        int scene_int;  // -1: absent, as on a fresh install started straight into the level
+        int scene_int; // -1: absent, as on a fresh install started straight into the level
         const char* button;
         int medic;
     };

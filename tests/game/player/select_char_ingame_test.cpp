@@ -9,8 +9,8 @@
 
 namespace {
 
-const std::vector<std::string> k_parts{"Bear_body", "Bear_head", "Bear_rompi", "Girl_body", "Girl_head",
-                                       "Girl_rompi", "Man_body",  "Man_head",   "Man_hair",   "Man_rompi"};
+const std::vector<std::string> k_parts{"Bear_body",  "Bear_head", "Bear_rompi", "Girl_body", "Girl_head",
+                                       "Girl_rompi", "Man_body",  "Man_head",   "Man_hair",  "Man_rompi"};
 
 // Every part shown at first, and the scene asking for the man's look.
 std::string model() {

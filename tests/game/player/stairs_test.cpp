@@ -73,7 +73,7 @@ TEST(Stairs, UpDoesNothingForABearThatIsNotInPlay) {
     h.frames(1);
     h.object("Player").transform().set_position({5.0f, 0.0f, 0.0f});
     h.frames(2);
-    h.object("Player").set_active(false);  // dead at the foot of the stairs
+    h.object("Player").set_active(false); // dead at the foot of the stairs
     ASSERT_TRUE(h.click("Canvas/Up"));
     EXPECT_FALSE(h.active("Stairs/Double"));
     EXPECT_FALSE(h.active("Player"));

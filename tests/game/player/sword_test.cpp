@@ -33,8 +33,8 @@ constexpr const char* k_sword = R"({"objects": [
 
 std::vector<std::string> shown(test::Harness& h) {
     std::vector<std::string> out;
-    for (const char* p : {"Bear/Hand", "Bear/Hand/Hit", "Bear/Hand/Strike", "Bear/Hand/Still", "Bear/Shoulder", "Get",
-                          "Put", "Attack"})
+    for (const char* p :
+         {"Bear/Hand", "Bear/Hand/Hit", "Bear/Hand/Strike", "Bear/Hand/Still", "Bear/Shoulder", "Get", "Put", "Attack"})
         if (h.active(p)) out.emplace_back(p);
     return out;
 }
@@ -83,9 +83,9 @@ TEST(Sword, PickTwiceWithinTheDrawShowsTheHandThenTheShoulderAgain) {
     sword.pick_sword();
     EXPECT_FALSE(sword.sword_inhand) << "the state flips at once";
     EXPECT_EQ(shown(h), on_shoulder);
-    h.seconds(0.3f);  // 0.45 s after the first
+    h.seconds(0.3f); // 0.45 s after the first
     EXPECT_EQ(shown(h), in_hand);
-    h.seconds(0.15f);  // 0.45 s after the second
+    h.seconds(0.15f); // 0.45 s after the second
     EXPECT_EQ(shown(h), on_shoulder);
     EXPECT_FALSE(sword.sword_inhand);
 }
@@ -96,11 +96,11 @@ TEST(Sword, OverlappingAttacksEachHideTheHitVolumeAtTheirOwnEnd) {
     h.object("Bear/Hand").set_active(true);
     auto& sword = *h.object("Bear").get<game::Sword_script>();
     const double t0 = h.engine().time().since_start;
-    std::vector<std::pair<float, bool>> seen;  // (time, hit volume shown) at each change
+    std::vector<std::pair<float, bool>> seen; // (time, hit volume shown) at each change
     bool last = false;
     for (int frame = 0; frame < 60; ++frame) {
         const float t = static_cast<float>(h.engine().time().since_start - t0);
-        if (frame == 0 || frame == 24) sword.use_sword();  // at 0 and 0.4 s
+        if (frame == 0 || frame == 24) sword.use_sword(); // at 0 and 0.4 s
         h.frames(1);
         const bool now = h.active("Bear/Hand/Strike");
         EXPECT_NE(now, h.active("Bear/Hand/Still")) << "the hit volume stands in for the resting sword";
@@ -135,10 +135,10 @@ TEST(Sword, ASwingShowsBothSlashesInTurnAndTwoSwingsInAFramePlayOneSound) {
     h.seconds(0.35f);
     EXPECT_TRUE(h.active("Bear/Slash"));
     EXPECT_TRUE(h.active("Bear/Slash2"));
-    h.seconds(0.7f);  // 1.05 s
+    h.seconds(0.7f); // 1.05 s
     EXPECT_FALSE(h.active("Bear/Slash"));
     EXPECT_TRUE(h.active("Bear/Slash2"));
-    h.seconds(0.3f);  // 1.35 s
+    h.seconds(0.3f); // 1.35 s
     EXPECT_FALSE(h.active("Bear/Slash2"));
     EXPECT_EQ(sound.play_count(), 1);
 }

@@ -68,9 +68,8 @@ TEST(BuyingSystem, PurchasesGoAheadFromExactlyThePrice) {
         bool pan1_beli;
     };
     const Case cases[] = {
-        {"sword", 10000, 0, 1, 0, false}, {"sword", 9999, 9999, 0, 0, false},
-        {"medic", 500, 0, 0, 1, false},   {"medic", 499, 499, 0, 0, false},
-        {"panel1", 10000, 0, 0, 0, true}, {"panel1", 9999, 9999, 0, 0, false},
+        {"sword", 10000, 0, 1, 0, false}, {"sword", 9999, 9999, 0, 0, false}, {"medic", 500, 0, 0, 1, false},
+        {"medic", 499, 499, 0, 0, false}, {"panel1", 10000, 0, 0, 0, true},   {"panel1", 9999, 9999, 0, 0, false},
     };
     for (const Case& c : cases) {
         Shop h(c.coins);

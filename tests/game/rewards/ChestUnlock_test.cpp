@@ -36,9 +36,7 @@ struct Level : test::Harness {
         load_text(k_two_chests);
         frames(2);
     }
-    bool shown_open(const char* chest) {
-        return object(chest).get<engine::Animator>()->current_state_is("Open");
-    }
+    bool shown_open(const char* chest) { return object(chest).get<engine::Animator>()->current_state_is("Open"); }
     int balance() {
         EXPECT_EQ(text("HUD/Coins/Count"), std::to_string(game::BuyingSystem::money));
         return game::BuyingSystem::money;

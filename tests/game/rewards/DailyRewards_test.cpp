@@ -20,13 +20,15 @@ using namespace std::chrono_literals;
 std::string calendar_scene(const std::string& rewards, bool debug) {
     return R"({"objects": [
         {"name": "Calendar", "components": [
-            {"type": "DailyRewards", "rewards": )" + rewards + R"(},
+            {"type": "DailyRewards", "rewards": )" +
+           rewards + R"(},
             {"type": "DailyRewardsInterface", "canvas": "Window", "dailyRewardTemplate": "Calendar/Window/Cell",
              "dailyRewardsGroup": "Calendar/Window/Scroll/Grid", "scrollRect": "Calendar/Window/Scroll", "buttonClaim": "Calendar/Window/Claim",
              "buttonClose": "Calendar/Window/Close", "textTimeDue": "Calendar/Window/Due", "panelReward": "Calendar/Window/Got",
              "textReward": "Calendar/Window/Got/Text", "imageReward": "Calendar/Window/Got/Picture",
              "buttonCloseReward": "Calendar/Window/Got/Close", "panelDebug": "Calendar/Window/Debug",
-             "buttonAdvanceHour": "Calendar/Window/Debug/Hour", "isDebug": )" + (debug ? "true" : "false") + R"(}],
+             "buttonAdvanceHour": "Calendar/Window/Debug/Hour", "isDebug": )" +
+           (debug ? "true" : "false") + R"(}],
          "children": [{"name": "Window", "children": [
             {"name": "Scroll", "components": [{"type": "ScrollView", "content": "Calendar/Window/Scroll/Grid"}],
              "children": [{"name": "Grid", "components": [{"type": "GridLayout"}]}]},
@@ -94,8 +96,8 @@ struct Calendar : test::Harness {
     // Real time passing with the screen open: the device clock moves with the frames.
     void pass(float s) {
         for (float t = 0.0f; t < s; t += k_frame) {
-            clock.advance(std::chrono::duration_cast<std::chrono::system_clock::duration>(
-                std::chrono::duration<float>(k_frame)));
+            clock.advance(
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<float>(k_frame)));
             frames(1);
         }
     }

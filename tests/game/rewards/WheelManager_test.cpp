@@ -26,9 +26,11 @@ std::string wheel_scene(int n, const std::string& extra = "") {
                  std::to_string(10 * (i + 1)) + "}";
     }
     return R"({"objects": [
-        {"name": "Wheel", "components": [{"type": "WheelManager", "wheelItems": [)" + items + "]" + extra + R"(,
+        {"name": "Wheel", "components": [{"type": "WheelManager", "wheelItems": [)" +
+           items + "]" + extra + R"(,
             "button": "/Claim", "onReward": [{"target": "/Wheel", "script": "WheelManager", "op": "StartReward"}]}],
-         "children": [{"name": "Disc", "children": [)" + sections + R"(]}, {"name": "Pointer"}]},
+         "children": [{"name": "Disc", "children": [)" +
+           sections + R"(]}, {"name": "Pointer"}]},
         {"name": "Prizes", "components": [{"type": "ResourceTracker", "textMeshes": ["/Prizes/Coins"]}],
          "children": [{"name": "Coins", "components": [{"type": "Text"}]}]},
         {"name": "Spins", "components": [{"type": "spin_ads_button", "button_must_ads": "/Again",
@@ -65,13 +67,12 @@ TEST(WheelManager, DrawsOnBoundariesGoToTheEarlierSection) {
         int section;
     };
     const Case cases[] = {
-        {weights({1, 1, 2}), 0.0f, 0},   {weights({1, 1, 2}), 1.0f, 0},   {weights({1, 1, 2}), 1.5f, 1},
-        {weights({1, 1, 2}), 2.0f, 1},   {weights({1, 1, 2}), 4.0f, 2},   {weights({1, 1, 2}), 4.5f, 2},
-        {weights({0, 1, 1}), 0.0f, 0},   {weights({1, 0, 1}), 1.0f, 0},   {weights({1, 0, 1}), 1.01f, 2},
+        {weights({1, 1, 2}), 0.0f, 0}, {weights({1, 1, 2}), 1.0f, 0}, {weights({1, 1, 2}), 1.5f, 1},
+        {weights({1, 1, 2}), 2.0f, 1}, {weights({1, 1, 2}), 4.0f, 2}, {weights({1, 1, 2}), 4.5f, 2},
+        {weights({0, 1, 1}), 0.0f, 0}, {weights({1, 0, 1}), 1.0f, 0}, {weights({1, 0, 1}), 1.01f, 2},
         {weights({}), 0.0f, -1},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(game::section_for_draw(c.items, c.draw), c.section) << "draw " << c.draw;
+    for (const Case& c : cases) EXPECT_EQ(game::section_for_draw(c.items, c.draw), c.section) << "draw " << c.draw;
 }
 
 TEST(WheelManager, TenThousandSeededSpinsFollowTheWeights) {
@@ -211,8 +212,8 @@ TEST(WheelManager, RewardsScreenPaysEachSpinOnceAndShowsTheWheelAgain) {
 TEST(WheelManager, PrizeLeftUnclaimedIsOfferedOnTheNextVisitAndPaidOnce) {
     struct Case {
         const char* name;
-        float seconds_before_leaving;  // negative: no spin on the first visit
-        bool old_save;                 // progress saved before unpaid prizes were kept
+        float seconds_before_leaving; // negative: no spin on the first visit
+        bool old_save;                // progress saved before unpaid prizes were kept
     };
     const Case cases[] = {
         {"left mid-spin", 1.0f, false},

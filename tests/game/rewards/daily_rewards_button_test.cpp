@@ -59,16 +59,15 @@ TEST(daily_rewards_button, AnUnreadableClickTimeShowsTheButton) {
 }
 
 TEST(date_text, RoundTripTextNamesOneInstantWhateverTheZone) {
-    const game::Instant instant = game::Instant(std::chrono::sys_days(std::chrono::year(2026) / 12 / 23)) +
-                                  10h + game::Ticks(1234567);
+    const game::Instant instant =
+        game::Instant(std::chrono::sys_days(std::chrono::year(2026) / 12 / 23)) + 10h + game::Ticks(1234567);
     struct Case {
         std::chrono::minutes offset;
         const char* text;
     };
-    for (const Case& c : {Case{0min, "2026-12-23T10:00:00.1234567+00:00"},
-                          Case{7h, "2026-12-23T17:00:00.1234567+07:00"},
-                          Case{-(9h + 30min), "2026-12-23T00:30:00.1234567-09:30"},
-                          Case{-11h, "2026-12-22T23:00:00.1234567-11:00"}}) {
+    for (const Case& c :
+         {Case{0min, "2026-12-23T10:00:00.1234567+00:00"}, Case{7h, "2026-12-23T17:00:00.1234567+07:00"},
+          Case{-(9h + 30min), "2026-12-23T00:30:00.1234567-09:30"}, Case{-11h, "2026-12-22T23:00:00.1234567-11:00"}}) {
         EXPECT_EQ(game::round_trip_text({instant, c.offset}), c.text);
         EXPECT_EQ(game::parse_round_trip(c.text), instant) << c.text;
     }

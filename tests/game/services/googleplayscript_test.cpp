@@ -41,16 +41,13 @@ bool buttons_shown(test::Harness& h) { return h.active("Canvas/Trophy") && h.act
 
 TEST(Googleplayscript, AFinishReportsTheHighestLevelOnceAndTheCoinsEveryTime) {
     const struct {
-        std::optional<int> reported_before;  // "sceneplaygames_int", absent on a fresh install
+        std::optional<int> reported_before; // "sceneplaygames_int", absent on a fresh install
         int level;
-        std::optional<double> progress;  // the float product, widened: 27.777775 and 99.99998 as floats
+        std::optional<double> progress; // the float product, widened: 27.777775 and 99.99998 as floats
         int stored_after;
     } cases[] = {
-        {std::nullopt, 5, 27.777774810791016, 5},
-        {5, 3, std::nullopt, 5},
-        {5, 5, std::nullopt, 5},
-        {std::nullopt, 1, std::nullopt, 1},
-        {1, 18, 99.99998474121094, 18},
+        {std::nullopt, 5, 27.777774810791016, 5}, {5, 3, std::nullopt, 5},        {5, 5, std::nullopt, 5},
+        {std::nullopt, 1, std::nullopt, 1},       {1, 18, 99.99998474121094, 18},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level);

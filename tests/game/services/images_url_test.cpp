@@ -55,7 +55,8 @@ TEST(ImagesUrl, OfflineThePromotionShowsUntilTheRequestFails) {
     h.frames(1);
     EXPECT_TRUE(h.log().contains("COUNTER: 2"));
     EXPECT_TRUE(promotion_shown(h));
-    ASSERT_EQ(h.http().requested(), std::vector<std::string>{std::string(game::Links::web_site) + "/images/ads_internal.jpg"});
+    ASSERT_EQ(h.http().requested(),
+              std::vector<std::string>{std::string(game::Links::web_site) + "/images/ads_internal.jpg"});
     h.frames(1);
     EXPECT_TRUE(logo_shown(h));
     EXPECT_EQ(shown_sprite(h).picture, nullptr);

@@ -95,7 +95,7 @@ TEST(FollowCamera, CutAwayGlidesToTheViewpointAndTurnsPartWayThenSnapsStraight) 
     game::Camera_follow_dumper::change_cam = false;
     h.frames(1);
     EXPECT_NEAR(angle_from_identity(h, "Main Camera"), 0.0f, 0.01f);
-    EXPECT_LT(position(h, "Main Camera").x, -25.0f);  // the place glides back
+    EXPECT_LT(position(h, "Main Camera").x, -25.0f); // the place glides back
     h.seconds(6.0f);
     expect_near(position(h, "Main Camera"), k_offset, 0.01f);
 }
@@ -167,12 +167,12 @@ TEST(FollowCamera, OffsetIsKeptAfterARespawnAtACheckpoint) {
     h.seconds(1.0f);
     ASSERT_EQ(h.store().read_int("chkpoint"), 1);
 
-    h.load_text(level);  // the same level again, as a revival reloads it
+    h.load_text(level); // the same level again, as a revival reloads it
     h.frames(1);
     const Vec3 dummy = position(h, "Player/dummy");
     EXPECT_NEAR(dummy.x, 12.0f, 0.01f);
     expect_near(h.object("Follow rig").get<game::Camera_follow_dumper>()->Offset, {0.0f, 0.0f, -14.0f}, 1e-4f);
-    h.seconds(4.0f);  // the bear drops the unit it was put back above the checkpoint
+    h.seconds(4.0f); // the bear drops the unit it was put back above the checkpoint
     expect_near(position(h, "Follow rig") - position(h, "Player/dummy"), {0.0f, 0.0f, -14.0f}, 0.01f);
 }
 
@@ -206,16 +206,22 @@ TEST(FollowCamera, LevelCamerasKeepTheWholeBearInViewGoingUpAndDown) {
         // What the player does on each frame.
         std::function<void(test::Harness&, int frame)> play;
     } cases[] = {
-        {"an air jump on level 1", "LVL_01", {0.0f, 0.0f, 0.0f},
+        {"an air jump on level 1",
+         "LVL_01",
+         {0.0f, 0.0f, 0.0f},
          [](test::Harness& h, int frame) {
              if (frame == 0 || frame == 15) h.click("Canvas/Jump");
          }},
-        {"hopping down level 5's islands", "LVL_05", {80.0f, 6.1f, 0.0f},
+        {"hopping down level 5's islands",
+         "LVL_05",
+         {80.0f, 6.1f, 0.0f},
          [](test::Harness& h, int frame) {
              if (frame == 0) stick(h, 1.0f);
              if (frame == 20 || frame == 140) h.click("Canvas/Jump");
          }},
-        {"up level 18's stairs", "LVL_18", {0.0f, 0.0f, 0.0f},
+        {"up level 18's stairs",
+         "LVL_18",
+         {0.0f, 0.0f, 0.0f},
          [](test::Harness& h, int frame) {
              if (frame == 0) stick(h, 1.0f);
              if (frame == 165) stick(h, 0.0f);
@@ -228,7 +234,7 @@ TEST(FollowCamera, LevelCamerasKeepTheWholeBearInViewGoingUpAndDown) {
         SCOPED_TRACE(c.what);
         test::Harness h;
         h.load(c.level);
-        h.seconds(2.0f);  // past the level's opening
+        h.seconds(2.0f); // past the level's opening
         if (c.start != Vec3(0.0f)) {
             test::move_bear(h, c.start);
             h.seconds(3.0f);
@@ -332,7 +338,7 @@ TEST(CameraChange, HandsViewAndHearingToTheSecondCameraAfterOneSecondForGood) {
     ASSERT_NE(changer->cam2_audiolistener, nullptr);
     EXPECT_FALSE(changer->cam2_audiolistener->enabled());
     auto* bell = h.object("Bell").get<engine::AudioSource>();
-    EXPECT_FLOAT_EQ(bell->heard_volume(), 0.0f);  // a hundred units from the ears
+    EXPECT_FLOAT_EQ(bell->heard_volume(), 0.0f); // a hundred units from the ears
 
     changer->switch_turn_on();
     h.seconds(0.95f);

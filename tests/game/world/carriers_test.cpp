@@ -186,7 +186,7 @@ protected:
 TEST(FlyingRugStart, ShowsTheRugAtTheStoredEnd) {
     struct Case {
         const char* name;
-        int stored;  // -1: no key yet
+        int stored; // -1: no key yet
         bool start_shown, far_shown;
     };
     const Case cases[] = {
@@ -318,7 +318,7 @@ TEST_P(LiftInLevel, SteppedOffHalfWayTheBearFallsFreeAndTheLiftComesBackForIt) {
     const Vec3 half_way = bear.transform().position();
     ASSERT_GT(half_way.y, bottom.y + 1.0f);
 
-    test::move_bear(h, {bottom.x - 2.6f, half_way.y, 0.0f});  // past the deck's edge, away from the cliff
+    test::move_bear(h, {bottom.x - 2.6f, half_way.y, 0.0f}); // past the deck's edge, away from the cliff
     h.seconds(0.5f);
     EXPECT_EQ(bear.parent(), nullptr);
     EXPECT_FALSE(game::LIFT::player_onlift1);
@@ -350,7 +350,7 @@ TEST_P(RugInLevel, LeftOnItsWayOutTheRugCarriesNoOneAndComesBack) {
     h.seconds(0.4f);
     ASSERT_EQ(bear.parent(), &carpet) << "boarded";
 
-    const Vec3 stepped_to = waiting + Vec3{-1.8f, 0.0f, 0.0f};  // back onto the ground it boarded from
+    const Vec3 stepped_to = waiting + Vec3{-1.8f, 0.0f, 0.0f}; // back onto the ground it boarded from
     test::move_bear(h, stepped_to);
     h.seconds(0.5f);
     EXPECT_EQ(bear.parent(), nullptr);

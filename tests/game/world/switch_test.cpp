@@ -63,7 +63,7 @@ TEST(SwitchPress, CutsAwayFromOneSecondToFourAndSignalsTheGateAtOne) {
     test::Harness h;
     h.load_text(k_switches);
     h.frames(2);
-    switch_of(h).switch3_button();  // no gate 3 here, so nothing takes the request
+    switch_of(h).switch3_button(); // no gate 3 here, so nothing takes the request
     EXPECT_EQ(Camera_follow_dumper::gate, 3);
     EXPECT_FALSE(Camera_follow_dumper::change_cam);
     h.seconds(0.95f);
@@ -102,7 +102,7 @@ TEST(SwitchPress, PressesLessThanASecondApartReadTheLastNumberAndTheFirstEndCuts
         EXPECT_EQ(Gate_open::gate, c.gate_at_one_second);
         h.seconds(0.5f);
         EXPECT_EQ(Gate_open::gate, 2);
-        h.seconds(2.5f);  // 4.05 s after the first press
+        h.seconds(2.5f); // 4.05 s after the first press
         EXPECT_FALSE(Camera_follow_dumper::change_cam);
         h.seconds(0.5f);
         EXPECT_FALSE(Camera_follow_dumper::change_cam);
@@ -126,7 +126,7 @@ TEST(SwitchPress, LeavingTheVolumeHidesTheButtonButTheCutAwayGoesOn) {
 
 TEST(Gate, OnlyTheGateWithTheSignalledNumberOpensAndItOpensOnce) {
     test::Harness h;
-    Gate_open::gate_toopen = true;  // left up by an earlier scene
+    Gate_open::gate_toopen = true; // left up by an earlier scene
     h.load_text(k_switches);
     h.frames(2);
     EXPECT_FALSE(Gate_open::gate_toopen);
@@ -154,7 +154,7 @@ TEST(Gate, OpenedDoorLetsTheBearThroughWhereTheShutOneStoppedIt) {
     // The door stands at x = 12 and is 0.6 thick; the bear's capsule has a 0.4 radius.
     place(h, "Player", {12.0f, 0.0f, 0.0f});
     h.frames(10);
-    EXPECT_GT(std::abs(h.object("Player").transform().position().x - 12.0f), 0.5f);  // pushed out of the door
+    EXPECT_GT(std::abs(h.object("Player").transform().position().x - 12.0f), 0.5f); // pushed out of the door
     h.object("Player").transform().set_position({10.0f, 0.0f, 0.0f});
     switch_of(h).switch1_button();
     h.seconds(3.0f);
