@@ -37,15 +37,21 @@ struct JpegErrors {
     std::jmp_buf escape;
 };
 
-// Only plain data lives in this frame, so leaving it by longjmp is safe.
-bool jpeg_size(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& height) {
-    jpeg_decompress_struct info;
-    JpegErrors errors;
+// The reader's errors jump back to the caller's setjmp instead of exiting,
+// and print nothing.
+void escape_on_error(jpeg_decompress_struct& info, JpegErrors& errors) {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = [](j_common_ptr common) {
         std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->escape, 1);
     };
     errors.manager.output_message = [](j_common_ptr) {};
+}
+
+// Only plain data lives in this frame, so leaving it by longjmp is safe.
+bool jpeg_size(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& height) {
+    jpeg_decompress_struct info;
+    JpegErrors errors;
+    escape_on_error(info, errors);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
@@ -66,11 +72,7 @@ bool jpeg_size(std::span<const std::uint8_t> bytes, unsigned& width, unsigned& h
 bool jpeg_decodes_whole(std::span<const std::uint8_t> bytes) {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = [](j_common_ptr common) {
-        std::longjmp(reinterpret_cast<JpegErrors*>(common->err)->escape, 1);
-    };
-    errors.manager.output_message = [](j_common_ptr) {};
+    escape_on_error(info, errors);
     if (setjmp(errors.escape)) {
         jpeg_destroy_decompress(&info);
         return false;
