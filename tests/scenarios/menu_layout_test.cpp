@@ -96,4 +96,33 @@ TEST(MenuLayout, ABoughtOfferLeavesTheRestCentred) {
     EXPECT_NEAR(ui.point(*last, {0.5f, 0.5f}).x, size.x * 0.5f, 1.0f) << "the lone last row in the middle";
 }
 
+// At the finish the banner, the ways on and the rating panel all stand clear
+// of each other and of the HUD's corners.
+TEST(MenuLayout, AtTheFinishNoControlCoversTheBannerOrAnother) {
+    const std::string next = "Finish/Canvas/Button next";
+    const std::vector<std::string> paths = {"HUD/Finish banner",
+                                            "HUD/Lives",
+                                            "HUD/Button menu",
+                                            "PauseMenu/Button pause",
+                                            next,
+                                            next + "/Button levels",
+                                            next + "/Button trophy",
+                                            next + "/Button leaderboard",
+                                            "Finish/Canvas/Review"};
+    test::Harness h;
+    h.load("LVL_01");
+    h.frames(95);
+    h.object("Player").transform().set_position({58.0f, 0.05f, 0.0f});
+    h.frames(60);
+    ASSERT_TRUE(h.active("HUD/Finish banner"));
+    ASSERT_TRUE(h.active("Finish/Canvas/Review"));
+    // The games service's buttons show once it has signed in.
+    for (const std::string& p : paths) h.object(p).set_active(true);
+    for (const engine::Vec2 size : {engine::Vec2(1280, 720), engine::Vec2(1024, 768), engine::Vec2(1600, 720),
+                                    engine::Vec2(2400, 1080), engine::Vec2(1280, 540)}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        test::expect_apart(test::ui_boxes(h, engine::layout_ui(h.scene(), size), paths));
+    }
+}
+
 } // namespace
