@@ -402,6 +402,32 @@ TEST_P(RugInLevel, LeftOnItsWayOutTheRugCarriesNoOneAndComesBack) {
     EXPECT_EQ(game::read(h.store(), game::keys::flyrug), 1) << "boarded again and flown out";
 }
 
+// While the rug is away from its end, flying out empty or coming back, a
+// bear that walks into the volume where it waits has not boarded it and is
+// not carried.
+TEST_P(RugInLevel, AwayFromItsEndTheRugTakesNoBearThatMeetsItsVolume) {
+    for (const float after : {1.0f, 5.5f}) {
+        SCOPED_TRACE(after < 4.0f ? "flying out" : "flying back");
+        test::Harness run;
+        run.load(GetParam());
+        run.frames(2);
+        engine::Object& bear = run.object("Player");
+        engine::Object& carpet = run.object("Rugs/Rug1/Carpet");
+        const Vec3 waiting = carpet.transform().position();
+        test::move_bear(run, waiting + Vec3{0.0f, 0.1f, 0.0f});
+        run.seconds(0.4f);
+        ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+        test::move_bear(run, waiting + Vec3{-1.8f, 0.0f, 0.0f});
+        run.seconds(after);
+        ASSERT_GT(glm::length(carpet.transform().position() - waiting), 1.0f) << "the rug is away";
+
+        test::move_bear(run, waiting + Vec3{0.0f, 0.1f, 0.0f});
+        for (int frame = 0; frame < 40 && bear.parent() != &carpet; ++frame) run.frames(1);
+        EXPECT_NE(bear.parent(), &carpet) << "carried";
+        EXPECT_FALSE(game::parent_fly1::player_ontrain);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, RugInLevel, ::testing::Values("LVL_05", "LVL_10", "LVL_16", "LVL_18"),
                          [](const auto& info) { return std::string(info.param); });
 
