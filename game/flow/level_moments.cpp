@@ -48,6 +48,8 @@ void level_moments::start() {
 }
 
 void level_moments::update() {
+    // A pause holds the title or the banner where it is.
+    if (m_pause_panel && m_pause_panel->active_in_hierarchy()) return;
     m_clock += engine().time().unscaled_delta;
     switch (m_moment) {
     case Moment::intro:
@@ -85,8 +87,7 @@ void level_moments::update() {
 void level_moments::on_destroy() { m_give_time_back(); }
 
 void level_moments::m_hold_time() {
-    // A moment does not take time from the pause menu.
-    if (!hold_time || engine().time().scale == 0.0f) return;
+    if (!hold_time) return;
     engine().time().scale = 0.0f;
     m_holding = true;
 }
@@ -94,7 +95,6 @@ void level_moments::m_hold_time() {
 void level_moments::m_give_time_back() {
     if (!m_holding) return;
     m_holding = false;
-    if (m_pause_panel && m_pause_panel->active_in_hierarchy()) return;
     engine().time().scale = 1.0f;
 }
 

@@ -55,7 +55,7 @@ private:
     void m_set_intro_alpha(float alpha);
 
     // The finish's control to go on, shown when the finish is reached, and
-    // the pause menu's panel: while it shows, time is the pause menu's.
+    // the pause menu's panel: while it shows, the moment waits.
     engine::ObjectRef m_button_next;
     engine::ObjectRef m_pause_panel;
     Moment m_moment = Moment::intro;

@@ -228,7 +228,8 @@ TEST_F(KeyPlay, AKeyHintShowsOnceBesideItsControlOnlyForKeysAndPadsAndWhenAllowe
         const engine::Text& jump = *g.object("Key hints/Jump hint").get<engine::Text>();
         EXPECT_EQ(jump.enabled() ? jump.text : "", c.jump_text);
         if (!*c.jump_text) continue;
-        EXPECT_EQ(g.text("Key hints/Crouch hint"), "↓  crouch") << "the arrow and the d-pad alike";
+        EXPECT_FALSE(g.object("Key hints/Crouch hint").get<engine::Text>()->enabled())
+            << "no low ceiling to crouch under";
         EXPECT_FALSE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "its control is hidden";
         frames(6 * 60);
         EXPECT_FALSE(jump.enabled()) << "gone after its time";
