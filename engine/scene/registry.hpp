@@ -311,7 +311,7 @@ TypeBuilder<T> Registry::add(const std::string& name) {
         fail_duplicate_type_name(name, info.type, typeid(T));
     info.name = name;
     info.type = std::type_index(typeid(T));
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = [] { return make_component<T>(); };
     info.fields.clear();
     info.operations.clear();
     remember_type_name(info.type, name);
