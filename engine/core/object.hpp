@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
 class Scene;
+class Script;
 // How the scene file described an object; instantiate rebuilds from it.
 struct ObjectSource;
 
@@ -98,9 +100,18 @@ private:
 
 const std::string& type_name_of(const std::type_info& type);
 
+// A new component of type T, not yet on an object; a script learns which
+// per-frame hooks its type has.
+template <class T, class... Args>
+std::unique_ptr<T> make_component(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<Script, T>) c->template learn_frame_hooks<T>();
+    return c;
+}
+
 template <class T, class... Args>
 T& Object::add(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = make_component<T>(std::forward<Args>(args)...);
     T& ref = *c;
     add_component(std::move(c), type_name_of(typeid(T)));
     return ref;

@@ -34,9 +34,8 @@ void level_moments::start() {
     // "LVL_07" is level 7.
     const std::string& scene_name = scene().name();
     const int number = scene_name.starts_with("LVL_") ? std::atoi(scene_name.c_str() + 4) : 0;
-    if (has_ref(*this, title_text, "title_text"))
-        title_text->text = number > 0 ? "LEVEL " + std::to_string(number) : scene_name;
-    if (has_ref(*this, name_text, "name_text")) name_text->text = level_name;
+    if (has_ref(*this, title_text)) title_text->text = number > 0 ? "LEVEL " + std::to_string(number) : scene_name;
+    if (has_ref(*this, name_text)) name_text->text = level_name;
     if (const auto* finish = scene().find_script<collide_finish>()) m_button_next = finish->button_next;
     if (const auto* pause = scene().find_script<pause_menu>()) m_pause_panel = pause->panel;
     if (intro_backdrop) m_backdrop_alpha = intro_backdrop->color.a;

@@ -36,26 +36,26 @@ void LIFT::start() {
 void LIFT::late_update() {
     const bool empty1 = m_watch_deck(player_onlift1, lift1.get(), m_deck1);
     const bool empty2 = m_watch_deck(player_onlift2, lift2.get(), m_deck2);
-    m_send_back(A_lift1, empty1, "LIFT_RUN");
-    m_send_back(A_lift2, empty2, "LIFT_RUN2");
+    m_send_back(A_lift1.get(), empty1, "LIFT_RUN");
+    m_send_back(A_lift2.get(), empty2, "LIFT_RUN2");
     const bool wait1 = m_over_bear(lift1.get(), empty1);
     const bool wait2 = m_over_bear(lift2.get(), empty2);
-    if (A_lift1 == A_lift2) {
-        m_hold(A_lift1, wait1 || wait2, m_hold1);
+    if (A_lift1.get() == A_lift2.get()) {
+        m_hold(A_lift1.get(), wait1 || wait2, m_hold1);
     } else {
-        m_hold(A_lift1, wait1, m_hold1);
-        m_hold(A_lift2, wait2, m_hold2);
+        m_hold(A_lift1.get(), wait1, m_hold1);
+        m_hold(A_lift2.get(), wait2, m_hold2);
     }
     if (player_onlift1) {
         if (!has_ref(*this, lift1)) return;
         SetParent(lift1.get());
-        if (!has_ref(*this, A_lift1, "A_lift1")) return;
+        if (!has_ref(*this, A_lift1)) return;
         A_lift1->set_trigger("LIFT_RUN");
     }
     if (player_onlift2) {
         if (!has_ref(*this, lift2)) return;
         SetParent(lift2.get());
-        if (!has_ref(*this, A_lift2, "A_lift2")) return;
+        if (!has_ref(*this, A_lift2)) return;
         A_lift2->set_trigger("LIFT_RUN2");
     }
     if (finish_lift) {

@@ -1,16 +1,11 @@
 // The game played by keys and by a pad alone, through the SDL events the
 // window reads: every control of play, the jumps' limit, and the menus.
-#include "engine/window/sdl_input.hpp"
-
-#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/view/ui_layout.hpp"
-#include "engine/view/ui_pointer.hpp"
 #include "game/player/ThirdPersonUserControl.hpp"
 #include "game/player/bear_sword.hpp"
 #include "game/world/Camera_follow_dumper.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/frontend/sdl_play.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +31,8 @@ struct Device {
 };
 constexpr Device k_devices[] = {{"keyboard", false}, {"pad", true}};
 
-class KeyPlay : public ::testing::Test {
+class KeyPlay : public test::SdlPlay {
 protected:
-    // A frame as the window runs it: fresh key states, the events, the
-    // joysticks, then the engine's frame.
-    void frame(const std::vector<SDL_Event>& events = {}) {
-        engine::Input& in = g.engine().input();
-        in.begin_frame();
-        ui = engine::layout_ui(g.scene(), pixels);
-        pointer.sync(ui);
-        for (const SDL_Event& e : events) {
-            engine::SdlInput::Actions a;
-            sdl.handle(e, in, pointer, ui, pixels, pixels, a);
-        }
-        sdl.drive_joysticks(ui, in, pointer);
-        g.engine().frame(test::Harness::k_frame);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     static SDL_Event event(const Device& d, Press p, bool down) {
         SDL_Event e{};
         if (d.pad) {
@@ -73,21 +51,10 @@ protected:
         hold(d, p);
         let_go(d, p);
     }
-    void start(const std::string& level) {
-        g.load(level);
-        frames(95); // past the title card
-    }
-    engine::Object& bear() { return g.object("Player"); }
     void put_bear(Vec3 p) {
         bear().transform().set_position(p);
         frames(3);
     }
-
-    test::Harness g;
-    engine::SdlInput sdl;
-    engine::UiPointer pointer;
-    engine::UiFrame ui;
-    const Vec2 pixels{1280, 720};
 };
 
 const Press k_jump{SDLK_SPACE, SDL_CONTROLLER_BUTTON_A};
