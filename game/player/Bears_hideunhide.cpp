@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/player/life_script.hpp"
 #include "game/player/player_audio.hpp"
@@ -95,6 +96,9 @@ void Bears_hideunhide::m_pull_up() {
     engine::Transform& bear = bears_real->transform();
     bear.set_position(
         engine::move_toward(bear.position(), naik_position->transform().position(), 50.0f * engine().time().delta));
+    // The pull is the climb's whole motion: a jump's speed kept through it
+    // would throw the bear on from the top of the ledge.
+    if (auto* body = bears_real->get<engine::Rigidbody>()) body->set_velocity(engine::Vec3(0.0f));
 }
 
 engine::Routine Bears_hideunhide::delay_naik(float seconds) {
