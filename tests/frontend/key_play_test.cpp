@@ -1,7 +1,9 @@
 // The game played by keys and by a pad alone, through the SDL events the
 // window reads: every control of play, the jumps' limit, and the menus.
 #include "engine/core/scene.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/view/ui_navigator.hpp"
 #include "game/player/ThirdPersonUserControl.hpp"
 #include "game/player/bear_sword.hpp"
 #include "game/world/Camera_follow_dumper.hpp"
@@ -253,6 +255,41 @@ TEST_F(KeyPlay, APadWalksTheMenusWithTheStickAndSouth) {
     frame({stick});
     tap(pad, south);
     EXPECT_EQ(g.scene().name(), "LVL_02");
+}
+
+// Arrows from a corner: down from BACK is the first row under it, not a row
+// further down that lies nearer its line; right from BACK is never the
+// button beneath it; up from SPIN is BACK, not a button barely higher far off.
+TEST_F(KeyPlay, ArrowsFromACornerReachTheButtonThatWay) {
+    struct Case {
+        const char* scene;
+        const char* from;
+        Press arrow;
+        const char* reached;
+    };
+    const Press right{SDLK_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    const Device& keys = k_devices[0];
+    g.store().write_int("privacy", 1);
+    g.store().write_int("panel1", 1);
+    g.store().write_int("coins", 20000); // an offer out of reach takes no focus
+    for (const Case& c :
+         {Case{"LEVEL", "Button back", k_crouch, "Button_01"}, Case{"SHOP", "Button back", k_crouch, "Sword"},
+          Case{"REWARDS", "Button back", right, "Button x"}, Case{"REWARDS", "Button spin", k_up, "Button back"}}) {
+        SCOPED_TRACE(std::string(c.scene) + ", from " + c.from);
+        g.load(c.scene);
+        frames(2);
+        // The wheel's claim button, shown while a prize waits, stands beneath BACK.
+        if (g.scene().name() == "REWARDS") g.object("Canvas/Button prize").set_active(true);
+        frames(1);
+        auto focused = [&] {
+            const engine::Button* b = g.scene().system<engine::UiNavigator>()->focused();
+            return b ? b->object().name() : std::string();
+        };
+        for (int i = 0; i < 12 && focused() != c.from; ++i) tap(keys, {SDLK_TAB});
+        ASSERT_EQ(focused(), c.from);
+        tap(keys, c.arrow);
+        EXPECT_EQ(focused(), c.reached);
+    }
 }
 
 } // namespace
