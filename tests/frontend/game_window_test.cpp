@@ -150,6 +150,26 @@ TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
 
 // Pictures from files and from run time, a missing picture, clipping by a
 // scroll view and a label, all on one canvas with no camera.
+// A level reloaded by a revive or a restart is first shown as its scripts
+// have set it up: the bear at its checkpoint and no title card, never for a
+// frame at the level's start as its file leaves it.
+TEST_F(GameWindowTest, AReloadedLevelIsFirstShownAtItsCheckpoint) {
+    test::Harness& g = start();
+    g.load("LVL_01");
+    open(g);
+    frames(2);
+    g.object("Player").transform().set_position({30.0f, 0.1f, 0.0f});
+    frames(3);
+    ASSERT_EQ(g.store().read_int("chkpoint", 0), 2);
+
+    g.engine().load_scene("LVL_01");
+    const long shown = window->frames_shown();
+    for (int i = 0; i < 3 && window->frames_shown() == shown; ++i) frames(1);
+    ASSERT_GT(window->frames_shown(), shown);
+    EXPECT_NEAR(g.object("Player").transform().position().x, 30.0f, 0.1f) << "shown at the level's start";
+    EXPECT_FALSE(g.active("HUD/Intro")) << "shown with the title card";
+}
+
 TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     write_picture("red.png", {255, 0, 0, 255});
     std::filesystem::create_directories(dir / "assets/scenes");
