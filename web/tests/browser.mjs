@@ -3,7 +3,9 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {before, after} from 'node:test';
 import puppeteer from 'puppeteer-core';
+import {serve} from './serve.mjs';
 
 // The browser named by BEARBLADE_CHROMIUM, else chromium on the PATH.
 function chromiumPath() {
@@ -33,6 +35,21 @@ export async function launch() {
         fs.rmSync(profile, {recursive: true, force: true});
     };
     return browser;
+}
+
+// The loopback site and one browser that a test file's tests share: started
+// before its first test, closed after its last.
+export function sharedSiteAndBrowser() {
+    const shared = {site: null, browser: null};
+    before(async () => {
+        shared.site = await serve(0);
+        shared.browser = await launch();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        await shared.site?.close();
+    });
+    return shared;
 }
 
 // A landscape phone, 2400 x 1080 pixels at a pixel ratio of 2.75, and a 16:9 tablet.

@@ -1,25 +1,15 @@
 // The page around the game: its plain messages, the prompt to turn a phone,
 // one tab at a time on the saves, and a start with no network once visited.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, until, phone} from './browser.mjs';
-import {serve} from './serve.mjs';
+import {sharedSiteAndBrowser, open, until, phone} from './browser.mjs';
 
-let site;
-let browser;
-before(async () => {
-    site = await serve(0);
-    browser = await launch();
-});
-after(async () => {
-    await browser.close();
-    await site.close();
-});
+const shared = sharedSiteAndBrowser();
 
 const messageOf = (page) => page.$eval('#message', (m) => (m.hidden ? '' : m.textContent));
 
 async function inContext(body) {
-    const context = await browser.createBrowserContext();
+    const context = await shared.browser.createBrowserContext();
     try {
         await body(context);
     } finally {
@@ -35,16 +25,16 @@ test('a browser without WebGL 2 is told so plainly', () => inContext(async (cont
             return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
         };
     });
-    await page.goto(site.url + '?no-offline');
+    await page.goto(shared.site.url + '?no-offline');
     await page.waitForFunction(() => !document.getElementById('message').hidden);
     assert.match(await messageOf(page), /needs? WebGL 2|draws with WebGL 2/);
-    assert.ok(!site.asked.includes('/bearblade.wasm') || true);
+    assert.ok(!shared.site.asked.includes('/bearblade.wasm'), 'the game is not downloaded for nothing');
 }));
 
 test('a phone held upright is asked to turn', () => inContext(async (context) => {
     const page = await context.newPage();
     await page.setViewport({...phone, width: phone.height, height: phone.width, isLandscape: false});
-    await page.goto(site.url + '?no-offline');
+    await page.goto(shared.site.url + '?no-offline');
     const shown = await page.$eval('#rotate', (r) => getComputedStyle(r).display !== 'none');
     assert.ok(shown, 'the prompt to turn the phone shows');
     await page.setViewport(phone);
@@ -53,16 +43,16 @@ test('a phone held upright is asked to turn', () => inContext(async (context) =>
 }));
 
 test('a second tab of the game is refused, as a second copy of the program is', () => inContext(async (context) => {
-    const first = await open(context, site.url, 'no-offline');
+    const first = await open(context, shared.site.url, 'no-offline');
     await until(first, 'the menu', (v) => v.scene === 'MENU');
-    const second = await open(context, site.url, 'no-offline');
+    const second = await open(context, shared.site.url, 'no-offline');
     await second.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 60000});
     assert.match(await messageOf(second), /another copy of the game is already using the data folder/);
     assert.equal(await first.evaluate(() => window.bearblade.view().scene), 'MENU', 'the first tab plays on');
 }));
 
 test('once visited, the game starts with no network', () => inContext(async (context) => {
-    const page = await open(context, site.url, '');
+    const page = await open(context, shared.site.url, '');
     await until(page, 'the menu', (v) => v.scene === 'MENU');
     await page.waitForFunction(async () => {
         const cache = await caches.open('bearblade');
