@@ -59,9 +59,10 @@ export const tablet = {width: 1280, height: 720, deviceScaleFactor: 1.5, isMobil
 
 // A page of the game with the page's log kept, on `viewport`. Its pictures
 // come from the loopback server (a missing one unless `query` names a site),
-// so a test never reaches past this machine.
-export async function open(browser, base, query = '', viewport = phone) {
-    const page = await browser.newPage();
+// so a test never reaches past this machine. A page made beforehand (to set
+// up what it finds on load) may be given.
+export async function open(browser, base, query = '', viewport = phone, page = null) {
+    page = page || await browser.newPage();
     await page.setViewport(viewport);
     page.lines = [];
     page.on('console', (message) => page.lines.push(message.text()));
