@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -108,8 +110,16 @@ T& Object::add(Args&&... args) {
 
 template <class T>
 T* Object::get() const {
-    for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : m_components) {
+        // A final type is matched by its type alone: far cheaper than a cast
+        // that searches the hierarchy, and the interface's layout asks for
+        // several on every object of it every frame.
+        if constexpr (std::is_final_v<T>) {
+            if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        } else if (auto* t = dynamic_cast<T*>(c.get())) {
+            return t;
+        }
+    }
     return nullptr;
 }
 
