@@ -3,27 +3,45 @@
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
-#include <unordered_map>
+#include <vector>
 
 namespace engine {
 
 namespace {
 
-// Every object alive now, by address, with its serial.
-std::unordered_map<const Object*, unsigned long long>& live_objects() {
-    static std::unordered_map<const Object*, unsigned long long> live;
+// The serial of the object living in each slot (0 for none) and the slots
+// free for the next object: a holder asks by slot, so no lookup grows with
+// the number of objects alive.
+struct LiveSlots {
+    std::vector<unsigned long long> serials;
+    std::vector<std::size_t> free;
+};
+
+LiveSlots& live_slots() {
+    static LiveSlots live;
     return live;
+}
+
+std::size_t take_live_slot(unsigned long long serial) {
+    LiveSlots& live = live_slots();
+    if (live.free.empty()) {
+        live.serials.push_back(serial);
+        return live.serials.size() - 1;
+    }
+    const std::size_t slot = live.free.back();
+    live.free.pop_back();
+    live.serials[slot] = serial;
+    return slot;
 }
 
 } // namespace
 
-Object::Object(Scene& scene, std::string name) : m_scene(scene), m_name(std::move(name)), m_transform(*this) {
-    live_objects()[this] = m_serial;
-}
+Object::Object(Scene& scene, std::string name) :
+    m_scene(scene), m_name(std::move(name)), m_live_slot(take_live_slot(m_serial)), m_transform(*this) {}
 
-bool Object::is_live(const Object* object, unsigned long long serial) {
-    const auto it = live_objects().find(object);
-    return it != live_objects().end() && it->second == serial;
+bool Object::is_live(std::size_t slot, unsigned long long serial) {
+    const LiveSlots& live = live_slots();
+    return slot < live.serials.size() && live.serials[slot] == serial;
 }
 
 Object::~Object() {
@@ -34,7 +52,8 @@ Object::~Object() {
         m_scene.unregister_component(*c);
     }
     m_components.clear();
-    live_objects().erase(this);
+    live_slots().serials[m_live_slot] = 0;
+    live_slots().free.push_back(m_live_slot);
 }
 
 std::string Object::display_text() const { return m_name + " (Object)"; }

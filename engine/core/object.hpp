@@ -4,6 +4,7 @@
 #include "engine/core/transform.hpp"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Scene;
+class Script;
 // How the scene file described an object; instantiate rebuilds from it.
 struct ObjectSource;
 
@@ -58,8 +60,11 @@ public:
     // Never reused within a run, so a holder can tell this object from a later
     // one built where a destroyed one used to be.
     unsigned long long serial() const { return m_serial; }
-    // Whether the object with `serial` still lives at `object`.
-    static bool is_live(const Object* object, unsigned long long serial);
+    // Where the run keeps this object's serial while it lives; the slot
+    // passes to a later object once this one is gone.
+    std::size_t live_slot() const { return m_live_slot; }
+    // Whether the object with `serial` still lives in `slot`.
+    static bool is_live(std::size_t slot, unsigned long long serial);
 
     const std::shared_ptr<const ObjectSource>& source() const { return m_source; }
     void set_source(std::shared_ptr<const ObjectSource> source) { m_source = std::move(source); }
@@ -91,6 +96,7 @@ private:
     bool m_destroyed = false;
     unsigned long long m_serial = ++s_last_serial;
     static inline std::atomic<unsigned long long> s_last_serial = 0;
+    std::size_t m_live_slot;
     Object* m_parent = nullptr;
     Transform m_transform;
     std::vector<std::unique_ptr<Object>> m_children;
@@ -100,9 +106,18 @@ private:
 
 const std::string& type_name_of(const std::type_info& type);
 
+// A new component of type T, not yet on an object; a script learns which
+// per-frame hooks its type has.
+template <class T, class... Args>
+std::unique_ptr<T> make_component(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<Script, T>) c->template learn_frame_hooks<T>();
+    return c;
+}
+
 template <class T, class... Args>
 T& Object::add(Args&&... args) {
-    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    auto c = make_component<T>(std::forward<Args>(args)...);
     T& ref = *c;
     add_component(std::move(c), type_name_of(typeid(T)));
     return ref;

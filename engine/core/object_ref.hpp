@@ -20,10 +20,11 @@ public:
     ObjectRef& operator=(Object* target) {
         m_target = target;
         m_serial = target ? target->serial() : 0;
+        m_slot = target ? target->live_slot() : 0;
         return *this;
     }
 
-    Object* get() const { return m_target && Object::is_live(m_target, m_serial) ? m_target : nullptr; }
+    Object* get() const { return m_target && Object::is_live(m_slot, m_serial) ? m_target : nullptr; }
     Object* operator->() const { return get(); }
     Object& operator*() const { return *get(); }
     explicit operator bool() const { return get() != nullptr; }
@@ -35,6 +36,7 @@ public:
 private:
     Object* m_target = nullptr;
     unsigned long long m_serial = 0;
+    std::size_t m_slot = 0;
     std::string m_name;
 };
 

@@ -155,8 +155,11 @@ void Scene::end_build() {
 void Scene::register_component(Component& c) {
     if (c.listed_by_scene()) m_listed.push_back(&c);
     if (auto* s = dynamic_cast<Script*>(&c)) {
-        s->m_script_slot = m_scripts.size();
-        m_scripts.push_back(s);
+        join(k_all_scripts, *s);
+        join(k_unstarted_scripts, *s);
+        if (s->m_updates) join(k_updating_scripts, *s);
+        if (s->m_late_updates) join(k_late_updating_scripts, *s);
+        if (s->m_fixed_updates) join(k_fixed_updating_scripts, *s);
         s->m_waiting_slot = m_pending_awake.size();
         m_pending_awake.push_back(s);
         if (m_build_depth == 0 && s->object().active_in_hierarchy()) awake(*s);
@@ -166,12 +169,24 @@ void Scene::register_component(Component& c) {
 void Scene::unregister_component(Component& c) {
     if (c.listed_by_scene()) std::erase(m_listed, &c);
     if (auto* s = dynamic_cast<Script*>(&c)) {
-        ENGINE_ASSERT(m_scripts[s->m_script_slot] == s, "a script knows its place in the scene's list");
-        m_scripts[s->m_script_slot] = nullptr;
+        for (std::size_t list = 0; list < k_script_list_count; ++list) leave(static_cast<ScriptList>(list), *s);
         if (s->m_waiting_slot) m_pending_awake[*s->m_waiting_slot] = nullptr;
         s->m_waiting_slot.reset();
-        m_scripts_dirty = true;
     }
+}
+
+void Scene::join(ScriptList list, Script& s) {
+    s.m_list_slots[list] = m_script_lists[list].size();
+    m_script_lists[list].push_back(&s);
+}
+
+void Scene::leave(ScriptList list, Script& s) {
+    std::size_t& slot = s.m_list_slots[list];
+    if (slot == Script::k_not_listed) return;
+    ENGINE_ASSERT(m_script_lists[list][slot] == &s, "a script knows its place in the scene's lists");
+    m_script_lists[list][slot] = nullptr;
+    slot = Script::k_not_listed;
+    m_script_list_gaps[list] = true;
 }
 
 // A shown object's own waiting scripts wake at once. Only its own: walking
@@ -258,9 +273,10 @@ bool Scene::routine_ready(RoutineWait& w) const {
 void Scene::add_system(std::unique_ptr<SceneSystem> system) { m_systems.push_back(std::move(system)); }
 
 void Scene::run_fixed_update() {
-    const std::size_t n = m_scripts.size();
+    const std::vector<Script*>& scripts = m_script_lists[k_fixed_updating_scripts];
+    const std::size_t n = scripts.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Script* s = m_scripts[i];
+        Script* s = scripts[i];
         if (s && s->m_started && s->active_and_enabled()) s->fixed_update();
     }
 }
@@ -273,17 +289,22 @@ void Scene::run_systems_fixed(float dt) {
     for (auto& s : m_systems) s->fixed_step(dt);
 }
 
+// Scripts that join during a pass wait for the next frame's.
 void Scene::run_update() {
-    const std::size_t n = m_scripts.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Script* s = m_scripts[i];
-        if (s && !s->m_started && s->active_and_enabled()) {
+    const std::vector<Script*>& unstarted = m_script_lists[k_unstarted_scripts];
+    const std::vector<Script*>& updating = m_script_lists[k_updating_scripts];
+    const std::size_t to_start = unstarted.size();
+    const std::size_t to_update = updating.size();
+    for (std::size_t i = 0; i < to_start; ++i) {
+        Script* s = unstarted[i];
+        if (s && s->active_and_enabled()) {
             s->m_started = true;
+            leave(k_unstarted_scripts, *s);
             s->start();
         }
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        Script* s = m_scripts[i];
+    for (std::size_t i = 0; i < to_update; ++i) {
+        Script* s = updating[i];
         if (s && s->m_started && s->active_and_enabled()) s->update();
     }
 }
@@ -316,9 +337,10 @@ void Scene::run_systems_frame(float dt) {
 }
 
 void Scene::run_late_update() {
-    const std::size_t n = m_scripts.size();
+    const std::vector<Script*>& scripts = m_script_lists[k_late_updating_scripts];
+    const std::size_t n = scripts.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Script* s = m_scripts[i];
+        Script* s = scripts[i];
         if (s && s->m_started && s->active_and_enabled()) s->late_update();
     }
 }
@@ -333,7 +355,7 @@ void Scene::run_end_of_frame() {
     }
     remove_destroyed();
     std::erase_if(m_routines, [](const auto& e) { return e->finished || e->owner->destroyed(); });
-    compact_scripts();
+    close_up_script_lists();
 }
 
 void Scene::remove_destroyed() {
@@ -355,11 +377,13 @@ void Scene::remove_destroyed() {
     }
 }
 
-void Scene::compact_scripts() {
-    if (!m_scripts_dirty) return;
-    std::erase(m_scripts, nullptr);
-    for (std::size_t i = 0; i < m_scripts.size(); ++i) m_scripts[i]->m_script_slot = i;
-    m_scripts_dirty = false;
+void Scene::close_up_script_lists() {
+    for (std::size_t list = 0; list < k_script_list_count; ++list) {
+        if (!std::exchange(m_script_list_gaps[list], false)) continue;
+        std::vector<Script*>& scripts = m_script_lists[list];
+        std::erase(scripts, nullptr);
+        for (std::size_t i = 0; i < scripts.size(); ++i) scripts[i]->m_list_slots[list] = i;
+    }
 }
 
 namespace {
@@ -378,8 +402,13 @@ void Scene::validate() const {
         ENGINE_ASSERT(r->finished || live.contains(r->owner), "every running routine's owner is alive");
     for (const Script* s : m_pending_awake)
         ENGINE_ASSERT(!s || live.contains(&s->object()), "every script waiting to wake belongs to a live object");
-    for (const Script* s : m_scripts)
+    for (const Script* s : m_script_lists[k_all_scripts])
         ENGINE_ASSERT(!s || live.contains(&s->object()), "every registered script belongs to a live object");
+    for (std::size_t list = 0; list < k_script_list_count; ++list)
+        for (std::size_t i = 0; i < m_script_lists[list].size(); ++i)
+            if (const Script* s = m_script_lists[list][i])
+                ENGINE_ASSERT(s->m_list_slots[list] == i && s->m_list_slots[k_all_scripts] != Script::k_not_listed,
+                              "every script on a pass's list is registered and knows its place there");
     for (const auto& system : m_systems) system->validate(*this);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/script.hpp"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,7 +18,6 @@
 namespace engine {
 
 class Engine;
-class Script;
 class Camera;
 
 // A per-scene service (physics world, animation) run at fixed points of the frame.
@@ -122,11 +123,13 @@ private:
     friend struct InvariantTamper;
     void register_component(Component& c);
     void unregister_component(Component& c);
+    void join(ScriptList list, Script& s);
+    void leave(ScriptList list, Script& s);
     void object_activation_changed(Object& o);
     void attach_root(std::unique_ptr<Object> o);
     std::unique_ptr<Object> detach(Object& o);
     void remove_destroyed();
-    void compact_scripts();
+    void close_up_script_lists();
     bool routine_ready(RoutineWait& w) const;
     void take_wait(RoutineWait& w) const;
     void awake_pending();
@@ -142,7 +145,11 @@ private:
     Engine& m_engine;
     std::string m_name;
     std::vector<std::unique_ptr<Object>> m_roots;
-    std::vector<Script*> m_scripts;
+    // Each in the order the scripts joined (see ScriptList). A script that
+    // leaves is blanked where it stands, so a pass may go on while scripts
+    // come and go; the lists are closed up at the end of the frame.
+    std::array<std::vector<Script*>, k_script_list_count> m_script_lists;
+    std::array<bool, k_script_list_count> m_script_list_gaps{};
     std::vector<Script*> m_pending_awake;
     std::vector<Component*> m_listed;
     std::vector<std::unique_ptr<RoutineEntry>> m_routines;
@@ -153,14 +160,13 @@ private:
     std::vector<Object*> m_built_in_place;
     int m_build_depth = 0;
     unsigned long long m_removals = 0;
-    bool m_scripts_dirty = false;
     bool m_awakening = false;
     bool m_tearing_down = false;
 };
 
 template <class T>
 T* Scene::find_script() const {
-    for (Script* s : m_scripts)
+    for (Script* s : m_script_lists[k_all_scripts])
         if (s)
             if (auto* t = dynamic_cast<T*>(s)) return t;
     return nullptr;

@@ -25,6 +25,8 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
+    Object& object() const { return m_owner; }
+
     const Vec3& local_position() const { return m_local_position; }
     const Quat& local_rotation() const { return m_local_rotation; }
     const Vec3& local_scale() const { return m_local_scale; }

@@ -13,6 +13,9 @@ namespace engine {
 void ParticleSystem::add(ParticleEmitter& emitter) { m_emitters.push_back(&emitter); }
 
 void ParticleSystem::remove(ParticleEmitter& emitter) {
+    // A scene going away takes the list with it; looking through it for each
+    // emitter made a long level's teardown grow with the square of them.
+    if (m_scene.tearing_down()) return;
     // Cleared, not erased: an emitter may go while the list is being walked.
     std::replace(m_emitters.begin(), m_emitters.end(), &emitter, static_cast<ParticleEmitter*>(nullptr));
     m_dirty = true;

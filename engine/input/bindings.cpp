@@ -36,6 +36,8 @@ std::string_view action_name(InputAction action) { return k_names[static_cast<st
 
 std::string_view action_button(InputAction action) { return k_buttons[static_cast<std::size_t>(action)]; }
 
+bool is_window_key(std::string_view key) { return key == "F11" || key == "F12"; }
+
 std::optional<InputAction> action_named(std::string_view name) {
     const auto it = std::find(k_names.begin(), k_names.end(), name);
     if (it == k_names.end()) return std::nullopt;

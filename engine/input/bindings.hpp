@@ -20,6 +20,9 @@ std::string_view action_name(InputAction action);
 std::optional<InputAction> action_named(std::string_view name);
 // The virtual button an action presses; empty for pause, which is a key.
 std::string_view action_button(InputAction action);
+// F11 and F12 toggle fullscreen and take a screenshot whatever the bindings
+// say, so no action may have them.
+bool is_window_key(std::string_view key);
 
 // Keys by their SDL key names ("Left", "A", "Space") and gamepad buttons by
 // SDL's game-controller names ("a", "start", "dpleft"). A key or button

@@ -46,9 +46,9 @@ private:
 
 void PhysicsWorld::Impl::sweep_triggers() {
     crossed.clear();
-    for (const auto& entry : entries) {
+    for (Entry* entry : swept) {
         Entry& e = *entry;
-        if (!e.trigger() || !e.collider->swept || !e.object || !e.shape || !e.shape->isConvex()) continue;
+        if (!e.trigger() || !e.object || !e.shape || !e.shape->isConvex()) continue;
         const btTransform now = e.object->getWorldTransform();
         if (e.swept_from && (now.getOrigin() - e.swept_from->getOrigin()).length2() > btScalar(1e-12)) {
             CrossedShapes shapes(*e.object, e.id, crossed);

@@ -83,6 +83,8 @@ void PhysicsWorld::Impl::ensure(Component& key, Collider* collider, Kind kind, R
     e = made.get();
     entries.push_back(std::move(made));
     if (e->body) bodies.push_back(e);
+    // Whether a collider sweeps is a scene file's choice, made before it joins.
+    if (collider && collider->swept) swept.push_back(e);
     ++added_since_rebalance;
     by_component[&key] = e;
     rebuild(*e);
@@ -119,6 +121,7 @@ void PhysicsWorld::Impl::drop_everything() {
     entries.clear();
     by_component.clear();
     bodies.clear();
+    swept.clear();
     registered.clear();
     moved.clear();
     due.clear();
@@ -135,6 +138,7 @@ void PhysicsWorld::Impl::erase(const Component* key) {
     by_component.erase(key);
     remove_from_world(*e);
     std::erase(bodies, e);
+    std::erase(swept, e);
     std::erase_if(entries, [e](const std::unique_ptr<Entry>& p) { return p.get() == e; });
     const auto& parts = owner.components();
     if (std::none_of(parts.begin(), parts.end(), [&](const auto& c) { return find(c.get()); }))

@@ -6,6 +6,7 @@
 #include "engine/core/math.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/physics/colliders.hpp"
+#include "engine/physics/dynamics_world.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -134,7 +135,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     CarrierFilter filter;
     Log& log;
 
@@ -157,6 +158,9 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     unsigned next_id = 1;
     std::vector<std::uint64_t> overlaps;
     std::vector<std::uint64_t> touches;
+    // The entries of swept triggers' colliders, in id order: the only ones
+    // a step sweeps.
+    std::vector<Entry*> swept;
     // The pairs that swept triggers crossed on their way this step.
     std::vector<std::uint64_t> crossed;
     // Ids of the dynamic bodies asleep after the last step.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/component_ref.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/object_ref.hpp"
@@ -150,9 +151,9 @@ struct FieldCodec<ObjectRef> {
 };
 template <class T>
 requires std::is_base_of_v<Component, T>
-struct FieldCodec<T*> {
+struct FieldCodec<ComponentRef<T>> {
     static constexpr const char* name = "component";
-    static std::string read(const Json& j, T*& out, RefSink& refs) {
+    static std::string read(const Json& j, ComponentRef<T>& out, RefSink& refs) {
         if (j.is_null()) {
             out = nullptr;
             return {};
@@ -180,6 +181,18 @@ struct FieldCodec<std::vector<E>> {
         return {};
     }
 };
+
+// References carry their field's name; in a list each item carries the list's.
+template <class M>
+inline constexpr bool is_ref = false;
+template <>
+inline constexpr bool is_ref<ObjectRef> = true;
+template <class C>
+inline constexpr bool is_ref<ComponentRef<C>> = true;
+template <class M>
+inline constexpr bool is_ref_list = false;
+template <class E>
+inline constexpr bool is_ref_list<std::vector<E>> = is_ref<E>;
 
 template <class Arg>
 constexpr OperationInfo::Arg arg_kind() {
@@ -209,11 +222,20 @@ public:
 
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
-        if constexpr (std::is_same_v<M, ObjectRef>) name_on_create(name, member);
-        m_info.fields.push_back(
-            {name, detail::FieldCodec<M>::name, [member](Component& c, const Json& j, RefSink& refs) {
-                 return detail::FieldCodec<M>::read(j, static_cast<T&>(c).*member, refs);
-             }});
+        if constexpr (detail::is_ref<M>) name_on_create(name, member);
+        if constexpr (detail::is_ref_list<M>)
+            m_info.fields.push_back(
+                {name, detail::FieldCodec<M>::name, [member, name](Component& c, const Json& j, RefSink& refs) {
+                     M& list = static_cast<T&>(c).*member;
+                     std::string err = detail::FieldCodec<M>::read(j, list, refs);
+                     for (auto& ref : list) ref.set_name(name);
+                     return err;
+                 }});
+        else
+            m_info.fields.push_back(
+                {name, detail::FieldCodec<M>::name, [member](Component& c, const Json& j, RefSink& refs) {
+                     return detail::FieldCodec<M>::read(j, static_cast<T&>(c).*member, refs);
+                 }});
         return *this;
     }
 
@@ -250,7 +272,8 @@ public:
 private:
     // A reference knows its field's name from the start, so a warning can
     // name it even when the scene file leaves the field out.
-    void name_on_create(const std::string& name, ObjectRef T::*member) {
+    template <class Ref>
+    void name_on_create(const std::string& name, Ref T::*member) {
         m_info.create = [create = std::move(m_info.create), name, member] {
             std::unique_ptr<Component> c = create();
             (static_cast<T&>(*c).*member).set_name(name);
@@ -288,7 +311,7 @@ TypeBuilder<T> Registry::add(const std::string& name) {
         fail_duplicate_type_name(name, info.type, typeid(T));
     info.name = name;
     info.type = std::type_index(typeid(T));
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = [] { return make_component<T>(); };
     info.fields.clear();
     info.operations.clear();
     remember_type_name(info.type, name);

@@ -46,6 +46,7 @@ const Toggle k_toggles[] = {
 
 // The one setting chosen from a list: stepped either way, and used, onward round the list.
 constexpr std::string_view k_frame_cap_row = "frame_cap";
+constexpr std::string_view k_reset_row = "reset_bindings";
 
 std::string frame_cap_label(const std::string& cap) {
     if (cap == "display") return "DISPLAY";
@@ -81,7 +82,8 @@ void SettingsScreen::describe(TypeBuilder<SettingsScreen>& type) {
         .op("lower", &SettingsScreen::lower)
         .op("raise", &SettingsScreen::raise)
         .op("toggle", &SettingsScreen::toggle)
-        .op("rebind", &SettingsScreen::rebind);
+        .op("rebind", &SettingsScreen::rebind)
+        .op("reset_bindings", &SettingsScreen::reset_bindings);
 }
 
 std::vector<Object*> SettingsScreen::m_rows() const {
@@ -123,6 +125,7 @@ void SettingsScreen::lower(std::string setting) { m_step(setting, -1); }
 void SettingsScreen::raise(std::string setting) { m_step(setting, +1); }
 
 void SettingsScreen::m_step(const std::string& setting, int direction) {
+    m_select_named(setting);
     if (setting == k_frame_cap_row) {
         Settings s = engine().settings();
         const auto& caps = Settings::k_frame_caps;
@@ -148,6 +151,7 @@ void SettingsScreen::m_step(const std::string& setting, int direction) {
 
 void SettingsScreen::toggle(std::string setting) {
     if (setting == k_frame_cap_row) return m_step(setting, +1);
+    m_select_named(setting);
     const Toggle* t = toggle_named(setting);
     if (!t) {
         engine().log().warning(object().display_text() + ": no setting \"" + setting + "\" to toggle");
@@ -160,9 +164,19 @@ void SettingsScreen::toggle(std::string setting) {
 }
 
 void SettingsScreen::rebind(std::string action) {
+    m_select_named(action);
     m_waiting = action_named(action);
     m_asked_in_frame = engine().time().frame_count;
     if (!m_waiting) engine().log().warning(object().display_text() + ": no action \"" + action + "\" to bind");
+    m_show_values();
+}
+
+void SettingsScreen::reset_bindings() {
+    Settings s = engine().settings();
+    s.bindings = Bindings::defaults();
+    m_waiting.reset();
+    engine().change_settings(s);
+    m_select_named(k_reset_row);
     m_show_values();
 }
 
@@ -196,6 +210,8 @@ void SettingsScreen::m_use(const Object& row) {
         toggle(row.name());
     else if (action_named(row.name()))
         rebind(row.name());
+    else if (row.name() == k_reset_row)
+        reset_bindings();
     else if (row.name() == "back")
         close();
 }
@@ -204,6 +220,7 @@ void SettingsScreen::m_listen() {
     Input& input = engine().input();
     if (engine().time().frame_count <= m_asked_in_frame || input.presses().empty()) return;
     const Input::Press press = input.presses().front();
+    if (press.device == InputDevice::keyboard && is_window_key(press.name)) return;
     input.take_key_down("Escape");
     if (press.device == InputDevice::keyboard && press.name == "Escape") {
         m_waiting.reset();
@@ -229,6 +246,12 @@ void SettingsScreen::m_select(int row) {
     for (std::size_t i = 0; i < all.size() && i < m_row_colors.size(); ++i)
         if (Image* image = all[i]->get<Image>())
             image->color = static_cast<int>(i) == m_selected ? k_selected_color : m_row_colors[i];
+}
+
+void SettingsScreen::m_select_named(std::string_view row) {
+    const std::vector<Object*> all = m_rows();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i]->name() == row) m_select(static_cast<int>(i));
 }
 
 void SettingsScreen::m_show_values() {

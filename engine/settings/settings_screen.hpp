@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -17,8 +18,10 @@ class Object;
 // "music_volume", "sound_volume", "touch_size" and "touch_opacity" step down
 // and up, "frame_cap" steps round its choices, "fullscreen", "vsync",
 // "frame_counter", "key_hints" and "shadows" toggle, an action ("left" …
-// "revive") takes the next key or pad button pressed, and "back" closes the
-// screen. A row shows its value in its child "Value".
+// "revive") takes the next key or pad button pressed, "reset_bindings" puts
+// every key and pad button back to its default, and "back" closes the
+// screen. A row shows its value in its child "Value"; a row the pointer
+// works becomes the chosen one, so the keys go on from there.
 //
 // Keyboard and gamepad: up and down choose a row, left and right step it,
 // Return or jump uses it, the back key closes the screen or cancels a
@@ -41,6 +44,7 @@ public:
     void toggle(std::string setting);
     // The next key or pad button pressed is bound to `action`; Escape cancels.
     void rebind(std::string action);
+    void reset_bindings();
 
     bool is_open() const;
     // The action waiting for its key, if any.
@@ -51,6 +55,7 @@ private:
     void m_use(const Object& row);
     void m_listen();
     void m_select(int row);
+    void m_select_named(std::string_view row);
     void m_show_values();
     std::vector<Object*> m_rows() const;
 

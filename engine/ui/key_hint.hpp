@@ -11,7 +11,8 @@ namespace engine {
 // the first time `control` shows in a scene while one of them is in use, and
 // the player's settings allow hints, it reads the key or pad button of
 // `action` and `label` ("↓ crouch") for `seconds`, then stays hidden. Its
-// image and text are its own object's.
+// image and text are its own object's. `control` may also be any object that
+// shows when the sign is needed, for a control that shows all along.
 class KeyHint final : public Script {
 public:
     static void describe(TypeBuilder<KeyHint>& type);

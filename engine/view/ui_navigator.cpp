@@ -17,28 +17,36 @@ namespace {
 // Layout at the canvases' own size: only order and overlap matter here.
 const Vec2 k_layout_size{1280.0f, 720.0f};
 
-Vec2 centre(const UiFrame& frame, const Button& b) { return frame.point(*frame.find(b.object()), Vec2(0.5f)); }
+struct Box {
+    Vec2 min, max;
+    Vec2 middle() const { return (min + max) * 0.5f; }
+};
 
-// The nearest button that lies the way `way` points from `from`, within 45
-// degrees of it where there is one, else anywhere on that side; a button far
-// off the line counts as further.
+Box box_of(const UiFrame& frame, const Button& b) {
+    const UiElement& e = *frame.find(b.object());
+    const Vec2 p = frame.point(e, Vec2(0.0f)), q = frame.point(e, Vec2(1.0f));
+    return {glm::min(p, q), glm::max(p, q)};
+}
+
+// The nearest button that lies the way `way` (a unit axis) points from
+// `from`, its middle past `from`'s far edge, a button off the line counting
+// as further: the first row below a corner button wins over a row further
+// down that sits nearer its line, and a button beneath `from` is never to
+// its side.
 Button* nearest_toward(const UiFrame& frame, const std::vector<Button*>& buttons, const Button& from, Vec2 way) {
-    const Vec2 start = centre(frame, from);
+    const Box a = box_of(frame, from);
+    const float far_edge = glm::dot(way, way.x + way.y > 0.0f ? a.max : a.min);
     Button* best = nullptr;
-    bool best_in_cone = false;
     float best_score = std::numeric_limits<float>::max();
     for (Button* b : buttons) {
         if (b == &from) continue;
-        const Vec2 d = centre(frame, *b) - start;
-        const float along = glm::dot(d, way);
-        if (along <= 1.0f) continue;
-        const float off = std::abs(d.x * way.y - d.y * way.x);
-        const bool in_cone = off <= along;
-        const float score = along + 2.0f * off;
-        if ((in_cone && !best_in_cone) || (in_cone == best_in_cone && score < best_score)) {
+        const Vec2 middle = box_of(frame, *b).middle();
+        if (glm::dot(way, middle) <= far_edge) continue;
+        const Vec2 d = middle - a.middle();
+        const float score = glm::dot(d, way) + 2.0f * std::abs(d.x * way.y - d.y * way.x);
+        if (score < best_score) {
             best_score = score;
             best = b;
-            best_in_cone = in_cone;
         }
     }
     return best;

@@ -37,7 +37,8 @@ SdlInput::~SdlInput() {
 
 std::vector<SdlInput::Target> SdlInput::targets_of_key(const std::string& key) const {
     std::vector<Target> targets{{true, key}};
-    if (const auto a = m_bindings.action_of_key(key); a && key != "Escape") targets.push_back(action_target(*a));
+    if (const auto a = m_bindings.action_of_key(key); a && key != "Escape" && !is_window_key(key))
+        targets.push_back(action_target(*a));
     return targets;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -40,7 +41,7 @@ public:
 
     engine::ObjectRef katana_use;
     engine::ObjectRef katana_still;
-    engine::Animator* use_katana = nullptr;
+    engine::ComponentRef<engine::Animator> use_katana;
     engine::ObjectRef enemy_life01;
     engine::ObjectRef enemy_life02;
     engine::ObjectRef enemy_life03;

@@ -28,7 +28,7 @@ void gunfire_zone::on_trigger_exit(engine::Object& other) {
 }
 
 void gunfire_zone::m_hold_fire(bool firing) {
-    if (has_ref(*this, gunfire, "gunfire")) gunfire->set_enabled(firing);
+    if (has_ref(*this, gunfire)) gunfire->set_enabled(firing);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace game {
@@ -12,7 +13,7 @@ class gunfire_zone final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<gunfire_zone>& type);
 
-    bullet_enemy* gunfire = nullptr;
+    engine::ComponentRef<bullet_enemy> gunfire;
 
     void start() override;
     void on_trigger_enter(engine::Object& other) override;

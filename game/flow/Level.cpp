@@ -8,8 +8,6 @@
 #include "game/state/saved_keys.hpp"
 #include "game/state/scene_ref.hpp"
 
-#include <string_view>
-
 namespace game {
 
 const engine::TypeRegistration<Level> registration("Level");
@@ -53,16 +51,10 @@ void Level::m_show_marks() {
 void Level::check_level_kebuka() {
     // Values outside 0 to 5 leave the buttons as the scene set them.
     if (level_finish < 0 || level_finish > 5) return;
-    const struct {
-        engine::Button* button;
-        std::string_view field;
-    } buttons[] = {{button02, "button02"},
-                   {button03, "button03"},
-                   {button04, "button04"},
-                   {button05, "button05"},
-                   {button06, "button06"}};
+    const engine::ComponentRef<engine::Button>* const buttons[] = {&button02, &button03, &button04, &button05,
+                                                                   &button06};
     for (int i = 0; i < 5; ++i)
-        if (has_ref(*this, buttons[i].button, buttons[i].field)) buttons[i].button->interactable = i < level_finish;
+        if (has_ref(*this, *buttons[i])) (*buttons[i])->interactable = i < level_finish;
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -23,11 +24,11 @@ public:
          "Mirror of \"level_finish\": loaded by Level when it starts; collide_finish raises it to N when level N "
          "(1 to 5) is finished for the first time."}};
 
-    engine::Button* button02 = nullptr;
-    engine::Button* button03 = nullptr;
-    engine::Button* button04 = nullptr;
-    engine::Button* button05 = nullptr;
-    engine::Button* button06 = nullptr;
+    engine::ComponentRef<engine::Button> button02;
+    engine::ComponentRef<engine::Button> button03;
+    engine::ComponentRef<engine::Button> button04;
+    engine::ComponentRef<engine::Button> button05;
+    engine::ComponentRef<engine::Button> button06;
     bool check_saving = false;
     // The level buttons in level order, each with a "Done" mark and a "Lock"
     // label that says what opens it.

@@ -34,9 +34,8 @@ void level_moments::start() {
     // "LVL_07" is level 7.
     const std::string& scene_name = scene().name();
     const int number = scene_name.starts_with("LVL_") ? std::atoi(scene_name.c_str() + 4) : 0;
-    if (has_ref(*this, title_text, "title_text"))
-        title_text->text = number > 0 ? "LEVEL " + std::to_string(number) : scene_name;
-    if (has_ref(*this, name_text, "name_text")) name_text->text = level_name;
+    if (has_ref(*this, title_text)) title_text->text = number > 0 ? "LEVEL " + std::to_string(number) : scene_name;
+    if (has_ref(*this, name_text)) name_text->text = level_name;
     if (const auto* finish = scene().find_script<collide_finish>()) m_button_next = finish->button_next;
     if (const auto* pause = scene().find_script<pause_menu>()) m_pause_panel = pause->panel;
     if (intro_backdrop) m_backdrop_alpha = intro_backdrop->color.a;
@@ -49,6 +48,8 @@ void level_moments::start() {
 }
 
 void level_moments::update() {
+    // A pause holds the title or the banner where it is.
+    if (m_pause_panel && m_pause_panel->active_in_hierarchy()) return;
     m_clock += engine().time().unscaled_delta;
     switch (m_moment) {
     case Moment::intro:
@@ -86,8 +87,7 @@ void level_moments::update() {
 void level_moments::on_destroy() { m_give_time_back(); }
 
 void level_moments::m_hold_time() {
-    // A moment does not take time from the pause menu.
-    if (!hold_time || engine().time().scale == 0.0f) return;
+    if (!hold_time) return;
     engine().time().scale = 0.0f;
     m_holding = true;
 }
@@ -95,7 +95,6 @@ void level_moments::m_hold_time() {
 void level_moments::m_give_time_back() {
     if (!m_holding) return;
     m_holding = false;
-    if (m_pause_panel && m_pause_panel->active_in_hierarchy()) return;
     engine().time().scale = 1.0f;
 }
 

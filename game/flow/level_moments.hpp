@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -32,9 +33,9 @@ public:
          "Starts true."}};
 
     engine::ObjectRef intro;
-    engine::Image* intro_backdrop = nullptr;
-    engine::Text* title_text = nullptr;
-    engine::Text* name_text = nullptr;
+    engine::ComponentRef<engine::Image> intro_backdrop;
+    engine::ComponentRef<engine::Text> title_text;
+    engine::ComponentRef<engine::Text> name_text;
     engine::ObjectRef finish_banner;
     // The level's own name under its number; empty for none.
     std::string level_name;
@@ -54,7 +55,7 @@ private:
     void m_set_intro_alpha(float alpha);
 
     // The finish's control to go on, shown when the finish is reached, and
-    // the pause menu's panel: while it shows, time is the pause menu's.
+    // the pause menu's panel: while it shows, the moment waits.
     engine::ObjectRef m_button_next;
     engine::ObjectRef m_pause_panel;
     Moment m_moment = Moment::intro;

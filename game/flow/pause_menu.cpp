@@ -21,14 +21,17 @@ void pause_menu::update() {
 }
 
 void pause_menu::pause() {
+    if (!m_paused) m_scale_before = engine().time().scale;
     m_paused = true;
     engine().time().scale = 0.0f;
     set_shown(*this, panel, true);
 }
 
+// Time goes back to what the pause found: a level's title or finish that was
+// holding the world still goes on holding it.
 void pause_menu::resume() {
+    if (m_paused) engine().time().scale = m_scale_before;
     m_paused = false;
-    engine().time().scale = 1.0f;
     set_shown(*this, panel, false);
 }
 

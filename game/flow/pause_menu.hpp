@@ -31,6 +31,7 @@ private:
     void m_leave_to(const std::string& scene);
 
     bool m_paused = false;
+    float m_scale_before = 1.0f;
 };
 
 } // namespace game

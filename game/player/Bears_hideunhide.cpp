@@ -3,6 +3,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/player/life_script.hpp"
 #include "game/player/player_audio.hpp"
@@ -28,6 +29,16 @@ void start_ride(engine::Object& volume) {
     if (auto* anim = volume.get<engine::Animator>()) anim->set_trigger("go_train");
 }
 
+// A rug is boarded where it waits; one flying out or back has left its
+// volume, and a bear that meets the volume then has not boarded it.
+bool rug_waits(const engine::Object& volume) {
+    const auto* anim = volume.get<engine::Animator>();
+    if (!anim) return true;
+    const auto& states = anim->controller().states;
+    const auto waiting = static_cast<std::size_t>(anim->controller().default_state);
+    return waiting >= states.size() || (!anim->in_transition() && anim->current_state() == states[waiting].name);
+}
+
 } // namespace
 
 void Bears_hideunhide::start() {
@@ -42,12 +53,12 @@ void Bears_hideunhide::start() {
 void Bears_hideunhide::on_trigger_enter(engine::Object& other) {
     // Every tag is tested; a volume could carry only one, but each match acts.
     if (other.compare_tag("sword_enemy")) life_script::kena_hit = true;
-    if (other.compare_tag("fly1")) {
+    if (other.compare_tag("fly1") && rug_waits(other)) {
         FR_script::awal = true;
         parent_fly1::player_ontrain = true;
         start_ride(other);
     }
-    if (other.compare_tag("fly2")) {
+    if (other.compare_tag("fly2") && rug_waits(other)) {
         FR_script::awal = false;
         parent_fly1::player_ontrain2 = true;
         start_ride(other);
@@ -85,6 +96,9 @@ void Bears_hideunhide::m_pull_up() {
     engine::Transform& bear = bears_real->transform();
     bear.set_position(
         engine::move_toward(bear.position(), naik_position->transform().position(), 50.0f * engine().time().delta));
+    // The pull is the climb's whole motion: a jump's speed kept through it
+    // would throw the bear on from the top of the ledge.
+    if (auto* body = bears_real->get<engine::Rigidbody>()) body->set_velocity(engine::Vec3(0.0f));
 }
 
 engine::Routine Bears_hideunhide::delay_naik(float seconds) {

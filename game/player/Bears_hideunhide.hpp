@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -52,7 +53,7 @@ private:
     void m_start_climb();
     void m_pull_up();
 
-    engine::Animator* m_naik = nullptr;
+    engine::ComponentRef<engine::Animator> m_naik;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
@@ -30,7 +31,7 @@ public:
     void not_stair();
 
 private:
-    engine::Animator* m_climb = nullptr;
+    engine::ComponentRef<engine::Animator> m_climb;
 };
 
 } // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/animator.hpp"
+#include "engine/core/component_ref.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -61,9 +62,9 @@ private:
     bool m_ceiling_above();
     void m_animate(const engine::Vec3& move);
 
-    engine::Rigidbody* m_Rigidbody = nullptr;
-    engine::Animator* m_Animator = nullptr;
-    engine::CapsuleCollider* m_Capsule = nullptr;
+    engine::ComponentRef<engine::Rigidbody> m_Rigidbody;
+    engine::ComponentRef<engine::Animator> m_Animator;
+    engine::ComponentRef<engine::CapsuleCollider> m_Capsule;
     engine::PhysicsWorld* m_world = nullptr;
 
     bool m_IsGrounded = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -16,13 +17,13 @@ class ThirdPersonInput final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<ThirdPersonInput>& type);
 
-    engine::Joystick* leftJoyStick = nullptr;
+    engine::ComponentRef<engine::Joystick> leftJoyStick;
 
     void start() override;
     void update() override;
 
 private:
-    ThirdPersonUserControl* control = nullptr;
+    engine::ComponentRef<ThirdPersonUserControl> control;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/script.hpp"
@@ -37,8 +38,8 @@ public:
     void release_crouch();
 
 private:
-    ThirdPersonCharacter* m_Character = nullptr;
-    engine::Transform* m_Cam = nullptr;
+    engine::ComponentRef<ThirdPersonCharacter> m_Character;
+    engine::ComponentRef<engine::Transform> m_Cam;
     engine::Vec3 m_CamForward{0.0f};
     engine::Vec3 m_Move{0.0f};
 };

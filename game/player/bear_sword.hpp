@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
@@ -33,7 +34,7 @@ private:
     engine::Routine m_end_pick_pulse();
     engine::Routine m_show_drawn(bool drawn);
 
-    engine::Animator* m_picksword = nullptr;
+    engine::ComponentRef<engine::Animator> m_picksword;
 };
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -18,13 +19,13 @@ public:
     // Falling faster than this (units a second) counts as a landing when it stops.
     static constexpr float k_landing_speed = 4.0f;
 
-    engine::ParticleEmitter* dust = nullptr;
+    engine::ComponentRef<engine::ParticleEmitter> dust;
 
     void start() override;
     void fixed_update() override;
 
 private:
-    engine::Rigidbody* m_body = nullptr;
+    engine::ComponentRef<engine::Rigidbody> m_body;
     float m_last_fall = 0.0f;
 };
 

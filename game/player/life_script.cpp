@@ -140,7 +140,7 @@ void life_script::m_save_medic() {
 }
 
 void life_script::m_show_medic() {
-    if (has_ref(*this, medic_text, "medic_text")) medic_text->text = std::to_string(medic_int);
+    if (has_ref(*this, medic_text)) medic_text->text = std::to_string(medic_int);
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -56,7 +57,7 @@ public:
     engine::ObjectRef life05;
     engine::ObjectRef button_watchads;
     engine::ObjectRef button_medic;
-    engine::Text* medic_text = nullptr;
+    engine::ComponentRef<engine::Text> medic_text;
 
     void start() override;
     void update() override;

@@ -35,7 +35,7 @@ void medic_box::on_trigger_enter(engine::Object& other) {
     auto& store = engine().store();
     write(store, keys::medic_true, 1);
     store.flush();
-    if (has_ref(*this, medic_audio, "medic_audio")) medic_audio->play();
+    if (has_ref(*this, medic_audio)) medic_audio->play();
     start_routine(delay_gone());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
@@ -17,7 +18,7 @@ public:
     static void describe(engine::TypeBuilder<medic_box>& type);
 
     engine::ObjectRef medic;
-    engine::AudioSource* medic_audio = nullptr;
+    engine::ComponentRef<engine::AudioSource> medic_audio;
     bool again = false;
 
     void start() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 
 namespace engine {
@@ -13,7 +14,7 @@ class pickup_sparkle final : public engine::Script {
 public:
     static void describe(engine::TypeBuilder<pickup_sparkle>& type);
 
-    engine::ParticleEmitter* sparkle = nullptr;
+    engine::ComponentRef<engine::ParticleEmitter> sparkle;
 
     void on_trigger_enter(engine::Object& other) override;
 

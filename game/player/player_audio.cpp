@@ -36,7 +36,7 @@ void player_audio::update() {
 void player_audio::m_play(Flag<bool>& request, const std::string& clip) {
     if (!request) return;
     request = false;
-    if (!has_ref(*this, source_player, "source_player")) return;
+    if (!has_ref(*this, source_player)) return;
     source_player->stop();
     source_player->set_clip(clip);
     source_player->play();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -58,7 +59,7 @@ public:
          "Sound request: raised by life_script when a medic kit saves the bear; player_audio plays it and lowers "
          "it."}};
 
-    engine::AudioSource* source_player = nullptr;
+    engine::ComponentRef<engine::AudioSource> source_player;
     std::string victory;
     std::string get_fish;
     std::string player_gethit;

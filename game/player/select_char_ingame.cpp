@@ -53,7 +53,7 @@ void select_char_ingame::select() { select_char = true; }
 void select_char_ingame::late_update() {
     if (!sword_slash) return;
     sword_slash = false;
-    if (!has_ref(*this, source_player, "source_player")) return;
+    if (!has_ref(*this, source_player)) return;
     // A new slash cuts the last one off.
     source_player->stop();
     source_player->set_clip(on_sword_slash);

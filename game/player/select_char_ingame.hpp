@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
@@ -30,7 +31,7 @@ public:
          "Sound request: raised by sword_use when the sword strikes; select_char_ingame plays the slash and "
          "lowers it."}};
 
-    engine::AudioSource* source_player = nullptr;
+    engine::ComponentRef<engine::AudioSource> source_player;
     std::string on_sword_slash;
     engine::ObjectRef Bear_body;
     engine::ObjectRef Bear_head;

@@ -45,11 +45,11 @@ void BuyingSystem::check_pref() {
 }
 
 void BuyingSystem::m_show_balance() {
-    if (has_ref(*this, PriceText, "PriceText")) PriceText->text = std::to_string(money);
+    if (has_ref(*this, PriceText)) PriceText->text = std::to_string(money);
 }
 
 void BuyingSystem::m_show_medic() {
-    if (has_ref(*this, medictext, "medictext")) medictext->text = std::to_string(medic_int);
+    if (has_ref(*this, medictext)) medictext->text = std::to_string(medic_int);
 }
 
 void BuyingSystem::sword() {

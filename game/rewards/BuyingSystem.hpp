@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -41,8 +42,8 @@ public:
     static constexpr int k_medic_price = 500;
     static constexpr int k_panel_price = 10000;
 
-    engine::Text* PriceText = nullptr;
-    engine::Text* medictext = nullptr;
+    engine::ComponentRef<engine::Text> PriceText;
+    engine::ComponentRef<engine::Text> medictext;
     engine::ObjectRef button_sword;
     int int_sword = 0;
     int medic_int = 0;

@@ -59,7 +59,7 @@ void ChestUnlock::check_databox_bool() {
 }
 
 void ChestUnlock::on_trigger_enter(engine::Object& other) {
-    if (!other.compare_tag("Player") || !has_ref(*this, Chest_Unlock, "Chest_Unlock")) return;
+    if (!other.compare_tag("Player") || !has_ref(*this, Chest_Unlock)) return;
     namax = display_text(*Chest_Unlock);
     check_nama_save();
     engine().store().flush();
@@ -102,7 +102,7 @@ void ChestUnlock::magic_box() {
     set_shown(*this, partikel1, true);
     set_shown(*this, partikel2, true);
     set_shown(*this, partikel3, true);
-    if (has_ref(*this, Chest_Unlock, "Chest_Unlock")) {
+    if (has_ref(*this, Chest_Unlock)) {
         Chest_Unlock->set_trigger("unlock");
         m_play_open_sound();
         namax = display_text(*Chest_Unlock);
@@ -130,7 +130,7 @@ void ChestUnlock::m_play_open_sound() {
 }
 
 void ChestUnlock::m_show_balance() {
-    if (has_ref(*this, scoretext, "scoretext")) scoretext->text = std::to_string(BuyingSystem::money);
+    if (has_ref(*this, scoretext)) scoretext->text = std::to_string(BuyingSystem::money);
 }
 
 bool& ChestUnlock::m_may_pay(int chest) {

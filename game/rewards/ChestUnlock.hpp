@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -32,11 +33,11 @@ public:
     static constexpr int k_drone_coins = 300;
     static constexpr int k_magic_box_coins = 100;
 
-    engine::Animator* Chest_Unlock = nullptr;
+    engine::ComponentRef<engine::Animator> Chest_Unlock;
     engine::ObjectRef partikel1;
     engine::ObjectRef partikel2;
     engine::ObjectRef partikel3;
-    engine::Text* scoretext = nullptr;
+    engine::ComponentRef<engine::Text> scoretext;
     bool box1_bool = true;
     bool box2_bool = true;
     bool box3_bool = true;

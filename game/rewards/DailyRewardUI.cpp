@@ -18,12 +18,12 @@ void DailyRewardUI::describe(engine::TypeBuilder<DailyRewardUI>& type) {
 }
 
 void DailyRewardUI::awake() {
-    if (has_ref(*this, imageReward, "imageReward")) colorUnclaimed = imageReward->color;
+    if (has_ref(*this, imageReward)) colorUnclaimed = imageReward->color;
 }
 
 void DailyRewardUI::Initialize() {
-    if (has_ref(*this, textDay, "textDay")) textDay->text = "Day " + std::to_string(day);
-    if (has_ref(*this, textReward, "textReward")) {
+    if (has_ref(*this, textDay)) textDay->text = "Day " + std::to_string(day);
+    if (has_ref(*this, textReward)) {
         if (reward.reward < 1)
             textReward->text = reward.unit;
         else if (showRewardName)
@@ -31,11 +31,11 @@ void DailyRewardUI::Initialize() {
         else
             textReward->text = std::to_string(reward.reward);
     }
-    if (has_ref(*this, imageReward, "imageReward")) imageReward->picture_file = reward.sprite;
+    if (has_ref(*this, imageReward)) imageReward->picture_file = reward.sprite;
 }
 
 void DailyRewardUI::Refresh() {
-    if (!has_ref(*this, imageRewardBackground, "imageRewardBackground")) return;
+    if (!has_ref(*this, imageRewardBackground)) return;
     imageRewardBackground->color = state == DailyRewardState::UNCLAIMED_UNAVAILABLE ? colorUnclaimed : colorClaim;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -20,10 +21,10 @@ public:
     static void describe(engine::TypeBuilder<DailyRewardUI>& type);
 
     bool showRewardName = true;
-    engine::Text* textDay = nullptr;
-    engine::Text* textReward = nullptr;
-    engine::Image* imageRewardBackground = nullptr;
-    engine::Image* imageReward = nullptr;
+    engine::ComponentRef<engine::Text> textDay;
+    engine::ComponentRef<engine::Text> textReward;
+    engine::ComponentRef<engine::Image> imageRewardBackground;
+    engine::ComponentRef<engine::Image> imageReward;
     engine::Vec4 colorClaim{1.0f, 0.85f, 0.3f, 1.0f};
     engine::Vec4 colorUnclaimed{1.0f, 1.0f, 1.0f, 1.0f};
     int day = 1;

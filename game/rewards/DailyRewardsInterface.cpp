@@ -52,7 +52,7 @@ void DailyRewardsInterface::describe(engine::TypeBuilder<DailyRewardsInterface>&
 void DailyRewardsInterface::awake() {
     set_shown(*this, canvas, false);
     dailyRewards = object().get<DailyRewards>();
-    has_ref(*this, dailyRewards, "DailyRewards on the same object");
+    has_ref(*this, dailyRewards);
 }
 
 void DailyRewardsInterface::on_enable() {
@@ -84,7 +84,7 @@ void DailyRewardsInterface::start() {
     if (dailyRewards && dailyRewards->isInitialized) OnInitialize(false, "");
 }
 
-void DailyRewardsInterface::m_attach(engine::Button* button, const char* operation) {
+void DailyRewardsInterface::m_attach(const engine::ComponentRef<engine::Button>& button, const char* operation) {
     if (!button) return;
     const engine::TypeInfo* type = engine().registry().find(type_name());
     button->on_click.push_back({&object(), type_name(), type->operation(operation), {}});
@@ -102,7 +102,7 @@ void DailyRewardsInterface::InitializeDailyRewardsUI() {
         cell->day = static_cast<int>(i) + 1;
         cell->reward = dailyRewards->rewards[i];
         cell->Initialize();
-        dailyRewardsUI.push_back(cell);
+        dailyRewardsUI.emplace_back() = cell;
     }
 }
 
@@ -119,7 +119,8 @@ void DailyRewardsInterface::UpdateUI() {
     if (!dailyRewards) return;
     dailyRewards->CheckRewards();
     const bool available = dailyRewards->availableReward > 0;
-    for (DailyRewardUI* cell : dailyRewardsUI) {
+    for (const auto& cell : dailyRewardsUI) {
+        if (!cell) continue;
         if (cell->day == dailyRewards->availableReward)
             cell->state = DailyRewardState::UNCLAIMED_AVAILABLE;
         else if (cell->day <= dailyRewards->lastReward)
@@ -132,7 +133,7 @@ void DailyRewardsInterface::UpdateUI() {
     if (buttonClose) buttonClose->object().set_active(!available);
     if (available) {
         SnapToReward();
-        if (has_ref(*this, textTimeDue, "textTimeDue")) textTimeDue->text = "You can claim your reward!";
+        if (has_ref(*this, textTimeDue)) textTimeDue->text = "You can claim your reward!";
     }
     readyToClaim = available;
 }
@@ -141,9 +142,11 @@ void DailyRewardsInterface::SnapToReward() {
     if (!dailyRewards || dailyRewardsUI.empty() || !scrollRect) return;
     const int count = static_cast<int>(dailyRewardsUI.size());
     const int index = std::clamp(dailyRewards->lastReward, 0, count - 1);
-    const auto& siblings = dailyRewardsUI[static_cast<std::size_t>(index)]->object().parent()->children();
-    const auto at = std::find_if(siblings.begin(), siblings.end(),
-                                 [&](const auto& o) { return o.get() == &dailyRewardsUI[index]->object(); });
+    const auto& cell = dailyRewardsUI[static_cast<std::size_t>(index)];
+    if (!cell) return;
+    const auto& siblings = cell->object().parent()->children();
+    const auto at =
+        std::find_if(siblings.begin(), siblings.end(), [&](const auto& o) { return o.get() == &cell->object(); });
     scrollRect->vertical_position = static_cast<float>(at - siblings.begin()) / static_cast<float>(siblings.size());
 }
 
@@ -184,10 +187,10 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
                                " has no reward in the list");
         return;
     }
-    if (has_ref(*this, imageReward, "imageReward")) imageReward->picture_file = reward->sprite;
+    if (has_ref(*this, imageReward)) imageReward->picture_file = reward->sprite;
     auto& log = engine().log();
     if (reward->reward >= 1) {
-        if (has_ref(*this, textReward, "textReward"))
+        if (has_ref(*this, textReward))
             textReward->text = "You got " + std::to_string(reward->reward) + " " + reward->unit + "!";
         log.message("rewardQt: " + std::to_string(reward->reward));
         log.message("unit: " + reward->unit);
@@ -195,7 +198,7 @@ void DailyRewardsInterface::OnClaimPrize(int day) {
         log.message("coins: " + std::to_string(reward->reward));
         BuyingSystem::spincoins = true;
         clear_databox();
-    } else if (has_ref(*this, textReward, "textReward")) {
+    } else if (has_ref(*this, textReward)) {
         textReward->text = "You got " + reward->unit + "!";
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
@@ -38,23 +39,23 @@ public:
     engine::ObjectRef dailyRewardTemplate;
     bool isDebug = false;
     engine::ObjectRef panelDebug;
-    engine::Button* buttonAdvanceDay = nullptr;
-    engine::Button* buttonAdvanceHour = nullptr;
-    engine::Button* buttonReset = nullptr;
-    engine::Button* buttonReloadScene = nullptr;
+    engine::ComponentRef<engine::Button> buttonAdvanceDay;
+    engine::ComponentRef<engine::Button> buttonAdvanceHour;
+    engine::ComponentRef<engine::Button> buttonReset;
+    engine::ComponentRef<engine::Button> buttonReloadScene;
     engine::ObjectRef panelReward;
-    engine::Text* textReward = nullptr;
-    engine::Button* buttonCloseReward = nullptr;
-    engine::Image* imageReward = nullptr;
-    engine::Button* buttonClaim = nullptr;
-    engine::Button* buttonClose = nullptr;
-    engine::Button* buttonCloseWindow = nullptr;
-    engine::Text* textTimeDue = nullptr;
+    engine::ComponentRef<engine::Text> textReward;
+    engine::ComponentRef<engine::Button> buttonCloseReward;
+    engine::ComponentRef<engine::Image> imageReward;
+    engine::ComponentRef<engine::Button> buttonClaim;
+    engine::ComponentRef<engine::Button> buttonClose;
+    engine::ComponentRef<engine::Button> buttonCloseWindow;
+    engine::ComponentRef<engine::Text> textTimeDue;
     engine::ObjectRef dailyRewardsGroup;
-    engine::ScrollView* scrollRect = nullptr;
+    engine::ComponentRef<engine::ScrollView> scrollRect;
     bool readyToClaim = false;
-    std::vector<DailyRewardUI*> dailyRewardsUI;
-    DailyRewards* dailyRewards = nullptr;
+    std::vector<engine::ComponentRef<DailyRewardUI>> dailyRewardsUI;
+    engine::ComponentRef<DailyRewards> dailyRewards{"DailyRewards on the same object"};
 
     void awake() override;
     void on_enable() override;
@@ -79,7 +80,7 @@ public:
 
 private:
     void InitializeDailyRewardsUI();
-    void m_attach(engine::Button* button, const char* operation);
+    void m_attach(const engine::ComponentRef<engine::Button>& button, const char* operation);
     void m_show_countdown();
     // The streak the window offers to go on with has passed its 48 hours.
     bool m_streak_lapsed() const;

@@ -20,7 +20,7 @@ void ResourceTracker::AddResources(const WheelItem& winningItem) {
     const int k = static_cast<int>(winningItem.itemType) - 1;
     if (k < 0 || k >= static_cast<int>(textMeshes.size())) return;
     value = winningItem.itemValue;
-    if (has_ref(*this, textMeshes[k], "textMeshes")) textMeshes[k]->text = std::to_string(value);
+    if (has_ref(*this, textMeshes[k])) textMeshes[k]->text = std::to_string(value);
     valuemoney = value;
     spin_ads_button::spin_sudah = true;
     BuyingSystem::spincoins = true;

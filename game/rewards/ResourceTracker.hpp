@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -27,7 +28,7 @@ public:
          "BuyingSystem::spincoins."}};
 
     // Label k shows prizes of kind k + 1.
-    std::vector<engine::Text*> textMeshes;
+    std::vector<engine::ComponentRef<engine::Text>> textMeshes;
     int value = 0;
 
     void AddResources(const WheelItem& winningItem);

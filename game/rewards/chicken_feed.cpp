@@ -40,7 +40,7 @@ void chicken_feed::update() {
 }
 
 void chicken_feed::m_show_stock() {
-    if (has_ref(*this, stock_feed, "stock_feed")) stock_feed->text = std::to_string(int_stock_feed);
+    if (has_ref(*this, stock_feed)) stock_feed->text = std::to_string(int_stock_feed);
 }
 
 void chicken_feed::m_set_interactable(const char* path, bool interactable) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/flag_registry.hpp"
@@ -29,7 +30,7 @@ public:
     static constexpr const char* k_feed_button = "Panel/Button feed the chiken";
     static constexpr const char* k_buy_button = "Panel/Button buy chiken feed";
 
-    engine::Text* stock_feed = nullptr;
+    engine::ComponentRef<engine::Text> stock_feed;
     int int_stock_feed = 0;
 
     void start() override;

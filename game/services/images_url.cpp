@@ -57,7 +57,7 @@ engine::Routine images_url::m_download() {
         hide();
         co_return;
     }
-    if (!has_ref(*this, img, "img")) co_return;
+    if (!has_ref(*this, img)) co_return;
     const auto& picture = request->outcome().picture;
     img->set_override({picture,
                        {0, 0, picture->width, picture->height},

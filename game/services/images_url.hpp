@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
@@ -20,7 +21,7 @@ public:
 
     std::string TextureURL;
     std::string web_link;
-    engine::Image* img = nullptr;
+    engine::ComponentRef<engine::Image> img;
     engine::ObjectRef ads;
     engine::ObjectRef bearlogo;
     int count_exit = 0;

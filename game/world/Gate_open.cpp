@@ -23,7 +23,7 @@ void Gate_open::update() {
     gate_toopen = false;
     if (m_opened) return;
     m_opened = true;
-    if (has_ref(*this, m_animator, "animator")) m_animator->set_trigger("open");
+    if (has_ref(*this, m_animator)) m_animator->set_trigger("open");
     if (m_sound) m_sound->play();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -36,8 +37,8 @@ public:
 
 private:
     int m_number = 0;
-    engine::Animator* m_animator = nullptr;
-    engine::AudioSource* m_sound = nullptr;
+    engine::ComponentRef<engine::Animator> m_animator;
+    engine::ComponentRef<engine::AudioSource> m_sound;
     bool m_opened = false;
 };
 

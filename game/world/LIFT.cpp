@@ -6,6 +6,7 @@
 #include "engine/scene/registry.hpp"
 #include "game/state/scene_ref.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
@@ -35,26 +36,26 @@ void LIFT::start() {
 void LIFT::late_update() {
     const bool empty1 = m_watch_deck(player_onlift1, lift1.get(), m_deck1);
     const bool empty2 = m_watch_deck(player_onlift2, lift2.get(), m_deck2);
-    m_send_back(A_lift1, empty1, "LIFT_RUN");
-    m_send_back(A_lift2, empty2, "LIFT_RUN2");
+    m_send_back(A_lift1.get(), empty1, "LIFT_RUN");
+    m_send_back(A_lift2.get(), empty2, "LIFT_RUN2");
     const bool wait1 = m_over_bear(lift1.get(), empty1);
     const bool wait2 = m_over_bear(lift2.get(), empty2);
-    if (A_lift1 == A_lift2) {
-        m_hold(A_lift1, wait1 || wait2, m_hold1);
+    if (A_lift1.get() == A_lift2.get()) {
+        m_hold(A_lift1.get(), wait1 || wait2, m_hold1);
     } else {
-        m_hold(A_lift1, wait1, m_hold1);
-        m_hold(A_lift2, wait2, m_hold2);
+        m_hold(A_lift1.get(), wait1, m_hold1);
+        m_hold(A_lift2.get(), wait2, m_hold2);
     }
     if (player_onlift1) {
         if (!has_ref(*this, lift1)) return;
         SetParent(lift1.get());
-        if (!has_ref(*this, A_lift1, "A_lift1")) return;
+        if (!has_ref(*this, A_lift1)) return;
         A_lift1->set_trigger("LIFT_RUN");
     }
     if (player_onlift2) {
         if (!has_ref(*this, lift2)) return;
         SetParent(lift2.get());
-        if (!has_ref(*this, A_lift2, "A_lift2")) return;
+        if (!has_ref(*this, A_lift2)) return;
         A_lift2->set_trigger("LIFT_RUN2");
     }
     if (finish_lift) {
@@ -67,19 +68,23 @@ void LIFT::late_update() {
 bool LIFT::m_over_bear(engine::Object* deck, bool empty) const {
     if (!empty || !deck || !deck->active_in_hierarchy() || !player || !player->active_in_hierarchy()) return false;
     const auto* box = deck->get<engine::BoxCollider>();
-    if (!box) return false;
-    // The bear's own size, and room over its head for the deck to stop in.
-    constexpr float k_radius = 0.4f;
-    constexpr float k_height = 1.8f;
+    const auto* body = player->get<engine::CapsuleCollider>();
+    if (!box || !body) return false;
+    // Room over the bear's head for the deck to stop in.
     constexpr float k_clearance = 0.3f;
-    // A lift's deck stays level, so its box is measured along the world axes.
+    // A lift's deck and the bear both stay upright, so their sizes are
+    // measured along the world axes.
     const auto& t = deck->transform();
     const engine::Vec3 half = box->size * t.lossy_scale() * 0.5f;
     const engine::Vec3 middle = t.transform_point(box->center);
-    const engine::Vec3 feet = player->transform().position();
+    const auto& bear = player->transform();
+    const engine::Vec3 bear_scale = bear.lossy_scale();
+    const float radius = body->radius * std::max(bear_scale.x, bear_scale.z);
+    const engine::Vec3 feet = bear.position();
+    const float head = bear.transform_point(body->center).y + body->height * bear_scale.y * 0.5f - feet.y;
     const float gap = middle.y - half.y - feet.y;
-    return std::abs(feet.x - middle.x) < half.x + k_radius && std::abs(feet.z - middle.z) < half.z + k_radius &&
-           gap > 0.0f && gap < k_height + k_clearance;
+    return std::abs(feet.x - middle.x) < half.x + radius && std::abs(feet.z - middle.z) < half.z + radius &&
+           gap > 0.0f && gap < head + k_clearance;
 }
 
 void LIFT::m_hold(engine::Animator* mover, bool wait, Hold& hold) {

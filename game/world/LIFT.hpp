@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "game/state/flag_registry.hpp"
 #include "game/world/player_carrier.hpp"
@@ -40,8 +41,8 @@ public:
 
     // Replaced at start by the controller that moves each lift: the lift's
     // own, or the one on this script's object that moves both.
-    engine::Animator* A_lift1 = nullptr;
-    engine::Animator* A_lift2 = nullptr;
+    engine::ComponentRef<engine::Animator> A_lift1;
+    engine::ComponentRef<engine::Animator> A_lift2;
     engine::ObjectRef lift1;
     engine::ObjectRef lift2;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/core/script.hpp"
 
@@ -19,8 +20,8 @@ public:
     engine::ObjectRef cam1;
     engine::ObjectRef cam2;
     // Looked up on the cameras at start.
-    engine::AudioListener* cam1_audiolistener = nullptr;
-    engine::AudioListener* cam2_audiolistener = nullptr;
+    engine::ComponentRef<engine::AudioListener> cam1_audiolistener{"cam1_audiolistener"};
+    engine::ComponentRef<engine::AudioListener> cam2_audiolistener{"cam2_audiolistener"};
 
     void start() override;
 

@@ -30,7 +30,7 @@ void timer_gate::update() {
         m_start_time = now;
         m_counting = true;
     }
-    if (!has_ref(*this, gate_timertext, "gate_timertext")) return;
+    if (!has_ref(*this, gate_timertext)) return;
     gate_timertext->object().set_active(true);
     const double elapsed = now - m_start_time;
     const double remaining = std::max(0.0, static_cast<double>(gateTime) - elapsed);

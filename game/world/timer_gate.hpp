@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
 
@@ -21,7 +22,7 @@ public:
          "Runs the gate countdown while up; raised by no script; lowered by timer_gate when it starts and when "
          "the countdown ends."}};
 
-    engine::Text* gate_timertext = nullptr;
+    engine::ComponentRef<engine::Text> gate_timertext;
     float gateTime = 60.0f;
 
     void start() override;

@@ -1,16 +1,13 @@
 // The game played by keys and by a pad alone, through the SDL events the
 // window reads: every control of play, the jumps' limit, and the menus.
-#include "engine/window/sdl_input.hpp"
-
-#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/view/ui_layout.hpp"
-#include "engine/view/ui_pointer.hpp"
+#include "engine/view/ui_navigator.hpp"
 #include "game/player/ThirdPersonUserControl.hpp"
 #include "game/player/bear_sword.hpp"
 #include "game/world/Camera_follow_dumper.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/frontend/sdl_play.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,25 +33,8 @@ struct Device {
 };
 constexpr Device k_devices[] = {{"keyboard", false}, {"pad", true}};
 
-class KeyPlay : public ::testing::Test {
+class KeyPlay : public test::SdlPlay {
 protected:
-    // A frame as the window runs it: fresh key states, the events, the
-    // joysticks, then the engine's frame.
-    void frame(const std::vector<SDL_Event>& events = {}) {
-        engine::Input& in = g.engine().input();
-        in.begin_frame();
-        ui = engine::layout_ui(g.scene(), pixels);
-        pointer.sync(ui);
-        for (const SDL_Event& e : events) {
-            engine::SdlInput::Actions a;
-            sdl.handle(e, in, pointer, ui, pixels, pixels, a);
-        }
-        sdl.drive_joysticks(ui, in, pointer);
-        g.engine().frame(test::Harness::k_frame);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
     static SDL_Event event(const Device& d, Press p, bool down) {
         SDL_Event e{};
         if (d.pad) {
@@ -73,21 +53,10 @@ protected:
         hold(d, p);
         let_go(d, p);
     }
-    void start(const std::string& level) {
-        g.load(level);
-        frames(95); // past the title card
-    }
-    engine::Object& bear() { return g.object("Player"); }
     void put_bear(Vec3 p) {
         bear().transform().set_position(p);
         frames(3);
     }
-
-    test::Harness g;
-    engine::SdlInput sdl;
-    engine::UiPointer pointer;
-    engine::UiFrame ui;
-    const Vec2 pixels{1280, 720};
 };
 
 const Press k_jump{SDLK_SPACE, SDL_CONTROLLER_BUTTON_A};
@@ -228,7 +197,8 @@ TEST_F(KeyPlay, AKeyHintShowsOnceBesideItsControlOnlyForKeysAndPadsAndWhenAllowe
         const engine::Text& jump = *g.object("Key hints/Jump hint").get<engine::Text>();
         EXPECT_EQ(jump.enabled() ? jump.text : "", c.jump_text);
         if (!*c.jump_text) continue;
-        EXPECT_EQ(g.text("Key hints/Crouch hint"), "↓  crouch") << "the arrow and the d-pad alike";
+        EXPECT_FALSE(g.object("Key hints/Crouch hint").get<engine::Text>()->enabled())
+            << "no low ceiling to crouch under";
         EXPECT_FALSE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "its control is hidden";
         frames(6 * 60);
         EXPECT_FALSE(jump.enabled()) << "gone after its time";
@@ -285,6 +255,41 @@ TEST_F(KeyPlay, APadWalksTheMenusWithTheStickAndSouth) {
     frame({stick});
     tap(pad, south);
     EXPECT_EQ(g.scene().name(), "LVL_02");
+}
+
+// Arrows from a corner: down from BACK is the first row under it, not a row
+// further down that lies nearer its line; right from BACK is never the
+// button beneath it; up from SPIN is BACK, not a button barely higher far off.
+TEST_F(KeyPlay, ArrowsFromACornerReachTheButtonThatWay) {
+    struct Case {
+        const char* scene;
+        const char* from;
+        Press arrow;
+        const char* reached;
+    };
+    const Press right{SDLK_RIGHT, SDL_CONTROLLER_BUTTON_DPAD_RIGHT};
+    const Device& keys = k_devices[0];
+    g.store().write_int("privacy", 1);
+    g.store().write_int("panel1", 1);
+    g.store().write_int("coins", 20000); // an offer out of reach takes no focus
+    for (const Case& c :
+         {Case{"LEVEL", "Button back", k_crouch, "Button_01"}, Case{"SHOP", "Button back", k_crouch, "Sword"},
+          Case{"REWARDS", "Button back", right, "Button x"}, Case{"REWARDS", "Button spin", k_up, "Button back"}}) {
+        SCOPED_TRACE(std::string(c.scene) + ", from " + c.from);
+        g.load(c.scene);
+        frames(2);
+        // The wheel's claim button, shown while a prize waits, stands beneath BACK.
+        if (g.scene().name() == "REWARDS") g.object("Canvas/Button prize").set_active(true);
+        frames(1);
+        auto focused = [&] {
+            const engine::Button* b = g.scene().system<engine::UiNavigator>()->focused();
+            return b ? b->object().name() : std::string();
+        };
+        for (int i = 0; i < 12 && focused() != c.from; ++i) tap(keys, {SDLK_TAB});
+        ASSERT_EQ(focused(), c.from);
+        tap(keys, c.arrow);
+        EXPECT_EQ(focused(), c.reached);
+    }
 }
 
 } // namespace

@@ -151,6 +151,18 @@ TEST_F(SdlInputTest, WindowKeysAskForFullscreenAndScreenshots) {
     EXPECT_FALSE(send(key_event(SDLK_F12, true, true)).screenshot);
 }
 
+// A settings file that gives them to actions, written before the screen refused them, changes nothing.
+TEST_F(SdlInputTest, WindowKeysReachNoActionWhateverTheBindings) {
+    engine::Bindings b = engine::Bindings::defaults();
+    b.keys[static_cast<std::size_t>(engine::InputAction::pause)] = {"F12"};
+    b.keys[static_cast<std::size_t>(engine::InputAction::jump)] = {"F11"};
+    input.set_bindings(b);
+    send(key_event(SDLK_F12, true));
+    send(key_event(SDLK_F11, true));
+    EXPECT_FALSE(keys().key_down("Escape")) << "a screenshot is not the back key";
+    EXPECT_FALSE(keys().button_down("Jump"));
+}
+
 TEST_F(SdlInputTest, ArrowsAndWasdSteerTheJoystickAndLettingGoCentresIt) {
     send(key_event(SDLK_RIGHT, true));
     send(key_event(SDLK_w, true));

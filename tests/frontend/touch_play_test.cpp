@@ -1,14 +1,9 @@
 // Level 1 played with two fingers through the SDL finger events the window
 // reads: one thumb holds the joystick while the other uses a button.
-#include "engine/window/sdl_input.hpp"
-
-#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/joystick.hpp"
-#include "engine/view/ui_layout.hpp"
-#include "engine/view/ui_pointer.hpp"
 #include "game/player/ThirdPersonUserControl.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/frontend/sdl_play.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,33 +15,9 @@ namespace {
 
 using engine::Vec2;
 
-class TouchPlay : public ::testing::Test {
+class TouchPlay : public test::SdlPlay {
 protected:
-    void SetUp() override {
-        g.load("LVL_01");
-        frames(95); // past the title card
-    }
-    void frame(const std::vector<SDL_Event>& events = {}) {
-        engine::Input& in = g.engine().input();
-        in.begin_frame();
-        ui = engine::layout_ui(g.scene(), pixels);
-        pointer.sync(ui);
-        for (const SDL_Event& e : events) {
-            engine::SdlInput::Actions a;
-            sdl.handle(e, in, pointer, ui, pixels, pixels, a);
-        }
-        sdl.drive_joysticks(ui, in, pointer);
-        g.engine().frame(test::Harness::k_frame);
-    }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) frame();
-    }
-    // The centre of a control in window pixels, y up.
-    Vec2 centre(const std::string& path) {
-        const engine::UiElement* e = ui.find(g.object(path));
-        EXPECT_TRUE(e) << path << " is not shown";
-        return e ? ui.point(*e, Vec2(0.5f)) : Vec2(0.0f);
-    }
+    void SetUp() override { start("LVL_01"); }
     // SDL gives a finger's place as fractions of the window, y down.
     SDL_Event finger(Uint32 type, SDL_FingerID id, Vec2 at) const {
         SDL_Event e{};
@@ -57,14 +28,7 @@ protected:
         e.tfinger.y = 1.0f - at.y / pixels.y;
         return e;
     }
-    engine::Object& bear() { return g.object("Player"); }
     engine::Joystick& stick() { return *g.object("Canvas/Joystick").get<engine::Joystick>(); }
-
-    test::Harness g;
-    engine::SdlInput sdl;
-    engine::UiPointer pointer;
-    engine::UiFrame ui;
-    const Vec2 pixels{1280, 720};
 };
 
 TEST_F(TouchPlay, ASecondFingerJumpsWhileTheFirstHoldsTheJoystick) {

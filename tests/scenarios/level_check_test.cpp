@@ -289,16 +289,70 @@ void check_carrier(Level& level, const Object* deck) {
                                    c.states[static_cast<std::size_t>(c.default_state)].name + "\" to be boarded again");
 }
 
+// The deck's path from the object its animator sits on: "" for its own.
+std::string path_from(const Object& mover, const Object& deck) {
+    std::string path;
+    for (const Object* o = &deck; o && o != &mover; o = o->parent())
+        path = path.empty() ? o->name() : o->name() + "/" + path;
+    return path;
+}
+
+bool overlap(const Box& a, const Box& b) {
+    constexpr float k_touch = 0.02f; // resting against a face is not crossing it
+    return a.lo.x < b.hi.x - k_touch && b.lo.x < a.hi.x - k_touch && a.lo.y < b.hi.y - k_touch &&
+           b.lo.y < a.hi.y - k_touch;
+}
+
+// The room a rider takes on a deck, its width and the bear's height above
+// it, stays clear of the level's solids all along every clip that moves the
+// deck: a bear carried through a wall is pushed off or stuck in it.
+void check_carrier_path(Level& level, const Object* deck) {
+    engine::Animator* animator = deck ? mover(deck) : nullptr;
+    const auto* collider = deck ? deck->get<engine::Collider>() : nullptr;
+    if (!animator || !collider || !deck->parent()) return;
+    const Object& moved = animator->object();
+    const std::string track_path = path_from(moved, *deck);
+    const Box at_rest = world_box(*collider);
+    const Vec3 rest = deck->transform().position();
+    const glm::mat4 frame = deck->parent()->transform().world_matrix();
+    for (const auto& state : animator->controller().states) {
+        if (state.clip < 0) continue;
+        const auto& clip = animator->controller().clips[static_cast<std::size_t>(state.clip)];
+        for (const auto& track : clip.tracks) {
+            if (track.property != engine::ClipTrack::Property::Position || track.path != track_path) continue;
+            for (float t = 0.0f; t <= clip.length + 1e-4f; t += 0.02f) {
+                const Vec3 at(frame * glm::vec4(Vec3(track.sample(t)), 1.0f));
+                const Vec3 shift = at - rest;
+                const Box rider{{at_rest.lo.x + shift.x, at_rest.hi.y + shift.y, 0.0f},
+                                {at_rest.hi.x + shift.x, at_rest.hi.y + shift.y + k_bear_height, 0.0f},
+                                deck};
+                for (const Box& solid : level.solids) {
+                    if (under(*solid.object, &moved) || !overlap(rider, solid)) continue;
+                    level.fault(*deck, "a rider on its way in \"" + clip.name + "\" at " + number(t) +
+                                           " s passes through " + solid.object->path());
+                    return;
+                }
+            }
+        }
+    }
+}
+
 void check_carriers(Level& level) {
+    std::vector<const Object*> decks;
     for (const Object* o : holders<game::LIFT>(level.scene)) {
         const auto* lift = o->get<game::LIFT>();
         for (const Object* deck : {lift->lift1.get(), lift->lift2.get()})
-            if (deck && deck->active_in_hierarchy()) check_carrier(level, deck);
+            if (deck && deck->active_in_hierarchy()) decks.push_back(deck);
     }
+    // Both rugs, the one shown at the other end too: either may be ridden.
     for (const Object* o : holders<game::parent_fly1>(level.scene)) {
         const auto* rugs = o->get<game::parent_fly1>();
-        check_carrier(level, rugs->fly.get());
-        check_carrier(level, rugs->fly2.get());
+        decks.push_back(rugs->fly.get());
+        decks.push_back(rugs->fly2.get());
+    }
+    for (const Object* deck : decks) {
+        check_carrier(level, deck);
+        check_carrier_path(level, deck);
     }
 }
 
@@ -505,6 +559,19 @@ INSTANTIATE_TEST_SUITE_P(
                [](Json& s) { object_named(s, "checkpoint_03")["position"][1] = 45; }, "checkpoint_03: at y = 45"},
         Broken{"a medic kit out of reach", "LVL_02", [](Json& s) { object_named(s, "MedicKit")["position"][1] = 50; },
                "MedicKit: at y = 50"},
+        Broken{"a rug going down through the wall beside it", "LVL_10",
+               [](Json& s) {
+                   Json& ledge = object_named(s, "Grab ledge");
+                   ledge["position"] = {54.4, 0, 0};
+                   ledge["set"].erase("Wall");
+               },
+               "Rugs/Rug2/Carpet: a rider on its way in \"flying\""},
+        Broken{"a lift rising into a ledge above it", "LVL_03",
+               [](Json& s) {
+                   s["objects"].push_back(Json::parse(R"({"name": "Lid", "position": [52.5, 4, 0], "scale": [2, 0.5, 4],
+                                                          "components": [{"type": "BoxCollider"}]})"));
+               },
+               "Lifts/Lift1: a rider on its way in \"up\""},
         Broken{"a lift that only goes up", "LVL_09",
                [](Json& s) {
                    object_named(s, "Lifts")["set"]["Lift1"] = {{"Animator", {{"controller", k_one_way_lift}}}};

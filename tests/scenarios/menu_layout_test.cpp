@@ -2,6 +2,7 @@
 // can be shown at once stands clear of the others and inside the window.
 #include "engine/view/ui_layout.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/ui_boxes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,15 +11,6 @@
 #include <vector>
 
 namespace {
-
-struct Box {
-    std::string path;
-    engine::Vec2 min, max;
-};
-
-bool overlap(const Box& a, const Box& b) {
-    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-}
 
 TEST(MenuLayout, ShownTogetherNoControlOrPanelCoversAnother) {
     // The picture stands where the logo stands until it arrives; they never show together.
@@ -41,21 +33,14 @@ TEST(MenuLayout, ShownTogetherNoControlOrPanelCoversAnother) {
 
     for (const engine::Vec2 size : {engine::Vec2(1280, 720), engine::Vec2(1024, 768), engine::Vec2(1600, 720)}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-        const engine::UiFrame ui = engine::layout_ui(h.scene(), size);
-        std::vector<Box> boxes;
-        for (const std::string& p : paths) {
-            const engine::UiElement* e = ui.find(h.object(p));
-            ASSERT_NE(e, nullptr) << p;
-            const engine::Vec2 lo = ui.point(*e, {0, 0}), hi = ui.point(*e, {1, 1});
-            boxes.push_back({p, glm::min(lo, hi), glm::max(lo, hi)});
-            EXPECT_GE(boxes.back().min.x, 0.0f) << p;
-            EXPECT_GE(boxes.back().min.y, 0.0f) << p;
-            EXPECT_LE(boxes.back().max.x, size.x) << p;
-            EXPECT_LE(boxes.back().max.y, size.y) << p;
+        const std::vector<test::UiBox> boxes = test::ui_boxes(h, engine::layout_ui(h.scene(), size), paths);
+        for (const test::UiBox& b : boxes) {
+            EXPECT_GE(b.min.x, 0.0f) << b.path;
+            EXPECT_GE(b.min.y, 0.0f) << b.path;
+            EXPECT_LE(b.max.x, size.x) << b.path;
+            EXPECT_LE(b.max.y, size.y) << b.path;
         }
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " and " << boxes[j].path;
+        test::expect_apart(boxes);
     }
 }
 
@@ -82,17 +67,9 @@ TEST(MenuLayout, BalanceNumbersAndPricesStandBesideTheirIconsAndThePanelClearOfT
                          std::to_string(int(size.y)));
             const engine::UiFrame ui = engine::layout_ui(h.scene(), size);
             for (const auto& group : screen.apart) {
-                std::vector<Box> boxes;
-                for (const std::string& p : group) {
-                    const engine::UiElement* e = ui.find(h.object(p));
-                    ASSERT_NE(e, nullptr) << p;
-                    const engine::Vec2 lo = ui.point(*e, {0, 0}), hi = ui.point(*e, {1, 1});
-                    boxes.push_back({p, glm::min(lo, hi), glm::max(lo, hi)});
-                    EXPECT_GE(boxes.back().min.y, 0.0f) << p << " runs off the bottom";
-                }
-                for (std::size_t i = 0; i < boxes.size(); ++i)
-                    for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                        EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " and " << boxes[j].path;
+                const std::vector<test::UiBox> boxes = test::ui_boxes(h, ui, group);
+                for (const test::UiBox& b : boxes) EXPECT_GE(b.min.y, 0.0f) << b.path << " runs off the bottom";
+                test::expect_apart(boxes);
             }
         }
     }
@@ -117,6 +94,35 @@ TEST(MenuLayout, ABoughtOfferLeavesTheRestCentred) {
     EXPECT_NEAR((left + right) * 0.5f, size.x * 0.5f, 1.0f);
     const engine::UiElement* last = ui.find(h.object("Canvas/Offers/Panel 2"));
     EXPECT_NEAR(ui.point(*last, {0.5f, 0.5f}).x, size.x * 0.5f, 1.0f) << "the lone last row in the middle";
+}
+
+// At the finish the banner, the ways on and the rating panel all stand clear
+// of each other and of the HUD's corners.
+TEST(MenuLayout, AtTheFinishNoControlCoversTheBannerOrAnother) {
+    const std::string next = "Finish/Canvas/Button next";
+    const std::vector<std::string> paths = {"HUD/Finish banner",
+                                            "HUD/Lives",
+                                            "HUD/Button menu",
+                                            "PauseMenu/Button pause",
+                                            next,
+                                            next + "/Button levels",
+                                            next + "/Button trophy",
+                                            next + "/Button leaderboard",
+                                            "Finish/Canvas/Review"};
+    test::Harness h;
+    h.load("LVL_01");
+    h.frames(95);
+    h.object("Player").transform().set_position({58.0f, 0.05f, 0.0f});
+    h.frames(60);
+    ASSERT_TRUE(h.active("HUD/Finish banner"));
+    ASSERT_TRUE(h.active("Finish/Canvas/Review"));
+    // The games service's buttons show once it has signed in.
+    for (const std::string& p : paths) h.object(p).set_active(true);
+    for (const engine::Vec2 size : {engine::Vec2(1280, 720), engine::Vec2(1024, 768), engine::Vec2(1600, 720),
+                                    engine::Vec2(2400, 1080), engine::Vec2(1280, 540)}) {
+        SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
+        test::expect_apart(test::ui_boxes(h, engine::layout_ui(h.scene(), size), paths));
+    }
 }
 
 } // namespace

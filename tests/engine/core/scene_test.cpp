@@ -60,12 +60,27 @@ public:
     }
 };
 
+// No per-frame hook of its own: only its start.
+class Quiet final : public engine::Script {
+public:
+    void start() override { journal().push_back(object().name() + ":start"); }
+};
+
+// Its update comes from the class it builds on.
+class Ticker : public engine::Script {
+public:
+    void update() override { journal().push_back(object().name() + ":tick"); }
+};
+class InheritedTicker final : public Ticker {};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         journal().clear();
         h.engine().registry().add<Recorder>("Recorder").field("partner", &Recorder::partner);
         h.engine().registry().add<Shower>("Shower").field("partner", &Shower::partner);
+        h.engine().registry().add<Quiet>("Quiet");
+        h.engine().registry().add<InheritedTicker>("InheritedTicker");
     }
     std::vector<std::string> take() {
         auto j = journal();
@@ -89,6 +104,26 @@ TEST_F(SceneTest, LifecycleRunsInFrameOrder) {
     EXPECT_EQ(take(), (std::vector<std::string>{"b:awake", "b:enable"}));
     h.object("b").set_active(false);
     EXPECT_EQ(take(), (std::vector<std::string>{"b:disable"}));
+}
+
+TEST_F(SceneTest, EachPassCallsTheScriptsThatHaveItsHookInTheOrderTheyCame) {
+    h.load_text(R"({"objects":[{"name":"a","components":[{"type":"Recorder"}]},
+                               {"name":"q","components":[{"type":"Quiet"}]},
+                               {"name":"t","components":[{"type":"InheritedTicker"}]},
+                               {"name":"b","components":[{"type":"Recorder"}]}]})");
+    take();
+    h.frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"a:start", "q:start", "b:start", "a:update", "t:tick", "b:update",
+                                                "a:late", "b:late"}));
+    h.scene().create_object("c").add<Recorder>();
+    h.scene().destroy(h.object("a"));
+    take();
+    h.frames(1);
+    EXPECT_EQ(take(), (std::vector<std::string>{"b:fixed", "c:start", "t:tick", "b:update", "c:update", "b:late",
+                                                "c:late", "a:destroy"}));
+    h.frames(1);
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"b:fixed", "c:fixed", "t:tick", "b:update", "c:update", "b:late", "c:late"}));
 }
 
 TEST_F(SceneTest, RoutinesWaitAndEndWithTheirObject) {

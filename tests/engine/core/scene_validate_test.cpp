@@ -19,6 +19,7 @@ struct InvariantTamper {
     static std::unique_ptr<Object> detach(Scene& scene, Object& o) { return scene.detach(o); }
     static void point_parent_at(Object& child, Object& other) { child.m_parent = &other; }
     static void mark_destroyed(Object& o) { o.m_destroyed = true; }
+    static std::vector<Script*>& all_scripts(Scene& scene) { return scene.m_script_lists[k_all_scripts]; }
     static PhysicsWorld::Impl& physics(Scene& scene) { return *physics_world(scene)->m_impl; }
     static PhysicsWorld::Impl::Entry& entry(Component* key) { return *physics(key->scene()).find(key); }
 };
@@ -97,6 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenRule{"ScriptsObjectGone",
                    [](test::Harness& h) { lost().push_back(InvariantTamper::detach(h.scene(), h.object("idle"))); },
                    "every registered script belongs to a live object"},
+        BrokenRule{"ScriptsOutOfPlace",
+                   [](test::Harness& h) {
+                       auto& scripts = InvariantTamper::all_scripts(h.scene());
+                       std::swap(scripts.front(), scripts.back());
+                   },
+                   "every script on a pass's list is registered and knows its place there"},
         BrokenRule{"PhysicsEntryNotIndexed",
                    [](test::Harness& h) {
                        InvariantTamper::physics(h.scene()).by_component.erase(

@@ -18,7 +18,7 @@ public:
     std::string s;
     engine::Vec3 v{0.0f};
     engine::ObjectRef ref;
-    Fields* peer = nullptr;
+    engine::ComponentRef<Fields> peer;
     std::vector<int> list;
     std::vector<engine::ObjectRef> refs;
     void poke() { ++i; }

@@ -146,4 +146,48 @@ TEST_F(SettingsScreenTest, ARowBindsTheNextKeyOrPadButtonAndEscapeCancels) {
     }());
 }
 
+// Every key and pad button rebound, one row puts them all back, by pointer or by keys.
+TEST_F(SettingsScreenTest, ResetKeysPutsEveryBindingBackToItsDefault) {
+    h.load("MENU");
+    h.frames(1);
+    ASSERT_TRUE(h.click("Consent canvas/Concent/Panel/Button oke"));
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    const auto rebind_all = [&] {
+        h.click("Settings/Panel/Rows/jump");
+        press(InputDevice::gamepad, "leftstick", "Jump", false);
+        const char* keys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "Home"};
+        int i = 0;
+        for (const char* row :
+             {"left", "right", "up", "down", "jump", "pause", "strike", "sword", "switch", "medic", "revive"}) {
+            h.click(std::string("Settings/Panel/Rows/") + row);
+            key(keys[i++]);
+        }
+        ASSERT_NE(settings().bindings, engine::Bindings::defaults());
+    };
+    rebind_all();
+    ASSERT_TRUE(h.click("Settings/Panel/Rows/reset_bindings"));
+    EXPECT_EQ(settings().bindings, engine::Bindings::defaults());
+    EXPECT_EQ(value("jump"), "Space   pad: a");
+
+    rebind_all();
+    action("Down"); // from revive, the last row the pointer worked
+    key("Return");
+    EXPECT_EQ(settings().bindings, engine::Bindings::defaults()) << "the keys went on from the row clicked";
+    EXPECT_TRUE(screen().is_open());
+}
+
+// Fullscreen and the screenshot stay the window's: pressed while a row waits, they bind nothing.
+TEST_F(SettingsScreenTest, TheWindowsOwnKeysAreNotTakenForABinding) {
+    h.load("MENU");
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    h.click("Settings/Panel/Rows/pause");
+    for (const char* window_key : {"F11", "F12"}) {
+        key(window_key);
+        EXPECT_EQ(settings().bindings.action_of_key(window_key), std::nullopt) << window_key;
+        EXPECT_EQ(screen().waiting_for(), engine::InputAction::pause) << "still waiting after " << window_key;
+    }
+    key("Home");
+    EXPECT_EQ(settings().bindings.action_of_key("Home"), engine::InputAction::pause);
+}
+
 } // namespace

@@ -66,22 +66,50 @@ TEST_F(Moments, TheFinishShowsItsBannerAndHoldsTheWorldAMoment) {
     EXPECT_TRUE(h.active("HUD/Finish banner"));
 }
 
-// Time is the pause menu's while it shows, and a scene left during a moment
-// leaves the next one running.
-TEST_F(Moments, NeitherThePauseMenuNorTheNextSceneIsLeftStill) {
-    h.load_text(k_level, "LVL_07");
-    h.frames(1);
-    h.scene().find_script<game::pause_menu>()->pause();
-    h.seconds(2.0f);
-    EXPECT_EQ(scale(), 0.0f) << "the intro ended under the pause menu";
-    h.scene().find_script<game::pause_menu>()->resume();
-    EXPECT_EQ(scale(), 1.0f);
+// A pause holds the title and the banner where they are: the world stays
+// still through it, and what was left of the moment plays after it.
+TEST_F(Moments, APauseHoldsTheTitleAndTheBannerWhereTheyAre) {
+    struct Case {
+        const char* moment;
+        bool finish;
+        const char* shown;
+    };
+    for (const Case c : {Case{"title", false, "HUD/Intro"}, Case{"banner", true, "HUD/Finish banner"}}) {
+        SCOPED_TRACE(c.moment);
+        test::Harness run;
+        game::level_moments::hold_time = true;
+        run.load_text(k_level, "LVL_07");
+        run.frames(1);
+        if (c.finish) {
+            run.seconds(2.5f);
+            test::move_bear(run, {5.2f, 0.0f, 0.0f});
+            run.frames(2);
+        }
+        run.seconds(c.finish ? 0.5f : 1.0f); // half a second of the moment left
+        auto* pause = run.scene().find_script<game::pause_menu>();
+        pause->pause();
+        run.seconds(3.0f);
+        pause->resume();
+        EXPECT_EQ(run.engine().time().scale, 0.0f) << "the pause gave the world its time back";
+        EXPECT_TRUE(run.active(c.shown));
+        run.seconds(0.4f);
+        EXPECT_EQ(run.engine().time().scale, 0.0f) << "the pause's time was counted into the moment";
+        run.seconds(0.2f);
+        EXPECT_EQ(run.engine().time().scale, 1.0f);
+    }
+}
 
-    h.load_text(k_level, "LVL_07");
-    h.frames(1);
-    ASSERT_EQ(scale(), 0.0f);
-    h.load_text(R"({"objects": []})");
-    EXPECT_EQ(scale(), 1.0f);
+// A scene left during a moment, paused or not, leaves the next one running.
+TEST_F(Moments, NoSceneAfterALevelIsLeftStill) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "not paused");
+        h.load_text(k_level, "LVL_07");
+        h.frames(1);
+        ASSERT_EQ(scale(), 0.0f);
+        if (paused) h.scene().find_script<game::pause_menu>()->pause();
+        h.load_text(R"({"objects": []})");
+        EXPECT_EQ(scale(), 1.0f);
+    }
 }
 
 } // namespace

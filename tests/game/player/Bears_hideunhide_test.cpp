@@ -1,6 +1,7 @@
 #include "game/player/Bears_hideunhide.hpp"
 
 #include "engine/anim/animator.hpp"
+#include "engine/physics/rigidbody.hpp"
 #include "game/player/life_script.hpp"
 #include "game/world/FR_script.hpp"
 #include "game/world/LIFT.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -125,6 +127,27 @@ TEST(Grab, PullsTheBearOntoTheLedgeAtUpTo50UnitsASecondWhileNaikPlays) {
     EXPECT_GT(bear.transform().position().y, 3.9f) << "standing on the ledge";
     EXPECT_FALSE(Bears_hideunhide::bears_climb);
     EXPECT_FALSE(Bears_hideunhide::naik);
+}
+
+// The pull is the climb's whole motion: a bear that grabs the edge on the
+// way up from an air jump stands on the ledge afterwards, instead of flying
+// on with the jump's speed from the top.
+TEST(Grab, ABearGrabbingOnTheWayUpStaysOnTheLedge) {
+    test::Harness h;
+    h.load_text(k_ledge);
+    h.frames(2);
+    engine::Object& bear = h.object("Player");
+    test::move_bear(h, {1.5f, 1.6f, 0.0f});
+    bear.get<engine::Rigidbody>()->set_velocity({0.0f, 28.0f, 0.0f});
+    for (int frame = 0; frame < 10 && !Bears_hideunhide::bears_climb; ++frame) h.frames(1);
+    ASSERT_TRUE(Bears_hideunhide::bears_climb);
+    float highest = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        h.frames(1);
+        highest = std::max(highest, bear.transform().position().y);
+    }
+    EXPECT_LT(highest, h.object("Ledge/Guide").transform().position().y + 0.3f) << "thrown up off the ledge";
+    EXPECT_NEAR(bear.transform().position().y, 4.0f, 0.1f) << "standing on the ledge";
 }
 
 TEST(Grab, EachFrameOfTheStartAddsARoutineAndTheLaterOnesClearTheFlagsAgain) {

@@ -301,6 +301,42 @@ TEST(TrainAndShip, PrefabRidesStartAndEndAtTheirVolumes) {
     }
 }
 
+// A lift coming down empty stops over the bear it would press into the
+// ground, whatever the bear's size: a wide bear beside the deck's edge and a
+// tall one under it.
+TEST(Lift, ComingDownItStopsOverTheBearItsOwnSize) {
+    struct Case {
+        const char* bear;
+        float height, radius, x;
+    };
+    for (const Case c : {Case{"wide", 2.0f, 0.7f, 7.9f}, Case{"tall", 2.6f, 0.4f, 7.0f}}) {
+        SCOPED_TRACE(c.bear);
+        std::string scene = test::level_fixture(R"({"name": "Lifts", "prefab": "lifts", "position": [6, 0, 0]})");
+        const std::string capsule = R"("center": [0, 1, 0], "height": 2, "radius": 0.4)";
+        scene.replace(scene.find(capsule), capsule.size(),
+                      "\"center\": [0, " + std::to_string(c.height / 2) + ", 0], \"height\": " +
+                          std::to_string(c.height) + ", \"radius\": " + std::to_string(c.radius));
+        test::Harness h;
+        h.load_text(scene);
+        h.frames(2);
+        engine::Object& deck = h.object("Lifts/Lift1");
+        test::move_bear(h, {6.0f, 0.1f, 0.0f});
+        h.seconds(4.5f);
+        ASSERT_GT(deck.transform().position().y, 4.9f) << "rode to the top";
+        test::move_bear(h, {c.x, 0.0f, 0.0f}); // on the ground, under the deck's edge
+        float lowest = 1e9f;
+        for (int frame = 0; frame < 480; ++frame) {
+            h.frames(1);
+            lowest = std::min(lowest, deck.transform().position().y);
+        }
+        const float deck_underside = lowest - 0.25f;
+        EXPECT_GT(deck_underside, c.height) << "came down onto the bear";
+        test::move_bear(h, {-5.0f, 0.0f, 0.0f});
+        h.seconds(5.0f);
+        EXPECT_NEAR(deck.transform().position().y, 0.0f, 0.01f) << "went on down once the bear left";
+    }
+}
+
 // A bear that steps off a lift half-way falls free of it, and the lift goes
 // back down, so the bear is never left below a cliff it cannot jump.
 class LiftInLevel : public ::testing::TestWithParam<const char*> {};
@@ -364,6 +400,32 @@ TEST_P(RugInLevel, LeftOnItsWayOutTheRugCarriesNoOneAndComesBack) {
     test::move_bear(h, waiting + Vec3{0.0f, 0.1f, 0.0f});
     h.seconds(6.0f);
     EXPECT_EQ(game::read(h.store(), game::keys::flyrug), 1) << "boarded again and flown out";
+}
+
+// While the rug is away from its end, flying out empty or coming back, a
+// bear that walks into the volume where it waits has not boarded it and is
+// not carried.
+TEST_P(RugInLevel, AwayFromItsEndTheRugTakesNoBearThatMeetsItsVolume) {
+    for (const float after : {1.0f, 5.5f}) {
+        SCOPED_TRACE(after < 4.0f ? "flying out" : "flying back");
+        test::Harness run;
+        run.load(GetParam());
+        run.frames(2);
+        engine::Object& bear = run.object("Player");
+        engine::Object& carpet = run.object("Rugs/Rug1/Carpet");
+        const Vec3 waiting = carpet.transform().position();
+        test::move_bear(run, waiting + Vec3{0.0f, 0.1f, 0.0f});
+        run.seconds(0.4f);
+        ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+        test::move_bear(run, waiting + Vec3{-1.8f, 0.0f, 0.0f});
+        run.seconds(after);
+        ASSERT_GT(glm::length(carpet.transform().position() - waiting), 1.0f) << "the rug is away";
+
+        test::move_bear(run, waiting + Vec3{0.0f, 0.1f, 0.0f});
+        for (int frame = 0; frame < 40 && bear.parent() != &carpet; ++frame) run.frames(1);
+        EXPECT_NE(bear.parent(), &carpet) << "carried";
+        EXPECT_FALSE(game::parent_fly1::player_ontrain);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RugInLevel, ::testing::Values("LVL_05", "LVL_10", "LVL_16", "LVL_18"),
