@@ -306,6 +306,7 @@ void GameWindow::poll_events() {
 }
 
 void GameWindow::advance(std::optional<float> given) {
+    m_scene_fresh = false;
     const std::uint64_t now = SDL_GetPerformanceCounter();
     const float real =
         static_cast<float>(static_cast<double>(now - m_last_tick) / static_cast<double>(SDL_GetPerformanceFrequency()));
@@ -331,8 +332,9 @@ void GameWindow::advance(std::optional<float> given) {
     const Scene* before = m_engine.scene();
     const bool change = m_engine.pending_scene().has_value();
     m_engine.frame(dt);
+    m_scene_fresh = change || m_engine.scene() != before;
     // Presses on the old scene's buttons must not land on the new one's.
-    if (change || m_engine.scene() != before) m_pointer.reset();
+    if (m_scene_fresh) m_pointer.reset();
 }
 
 void GameWindow::render() {
@@ -340,12 +342,14 @@ void GameWindow::render() {
     if (Scene* scene = m_engine.scene(); scene && size.y > 0)
         if (Camera* camera = scene->main_camera())
             camera->aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    m_scene_renderer->set_shadows(m_engine.settings().shadows);
-    m_scene_renderer->draw(m_engine.scene(), size);
+    // Laid out all the same: input sees the new scene's controls, never the old one's.
     if (const Scene* scene = m_engine.scene())
         m_ui = layout_ui(*scene, Vec2(size));
     else
         m_ui = UiFrame{Vec2(size), {}, {}};
+    if (m_scene_fresh) return;
+    m_scene_renderer->set_shadows(m_engine.settings().shadows);
+    m_scene_renderer->draw(m_engine.scene(), size);
     m_ui_renderer->draw(m_ui, m_pointer);
     draw_save_notice();
     draw_frame_counter();
@@ -399,8 +403,10 @@ bool GameWindow::save_screenshot(const std::filesystem::path& file, std::string&
 }
 
 void GameWindow::present() {
-    SDL_GL_SwapWindow(m_window);
-    ++m_frames_shown;
+    if (!m_scene_fresh) {
+        SDL_GL_SwapWindow(m_window);
+        ++m_frames_shown;
+    }
     pace();
 }
 

@@ -68,6 +68,9 @@ public:
     // One engine frame of real time (at most 0.1 s), unless paused without
     // focus; `dt` gives the frame time instead (a replay's).
     void advance(std::optional<float> dt = std::nullopt);
+    // Draws the frame; a frame in which a new scene was loaded draws nothing
+    // and present() keeps the last picture up: the scene has run none of its
+    // frames, so it would show as its file leaves it, for one frame.
     void render();
     // What render() drew, as a PNG.
     bool save_screenshot(const std::filesystem::path& file, std::string& error) const;
@@ -76,6 +79,8 @@ public:
     // The window was closed or the game asked to quit.
     bool done() const;
     bool paused() const { return m_paused; }
+    // Frames put on the screen so far.
+    long frames_shown() const { return m_frames_shown; }
     glm::ivec2 pixel_size() const;
     // The frame-time counter's text as last drawn ("" while it is off).
     std::string frame_counter_text() const;
@@ -140,6 +145,8 @@ private:
     std::vector<float> m_recent_frames;
     float m_recent_seconds = 0.0f;
     long m_frames_shown = 0;
+    // The last advance loaded a new scene.
+    bool m_scene_fresh = false;
     std::uint64_t m_last_tick = 0;
     std::uint64_t m_last_present = 0;
 };
