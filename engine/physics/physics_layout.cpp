@@ -3,8 +3,6 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/physics_world_impl.hpp"
 
-#include <unordered_set>
-
 namespace engine {
 
 Rigidbody* PhysicsWorld::Impl::first_body(const Object& o) {
@@ -33,7 +31,7 @@ void PhysicsWorld::Impl::refresh() {
     if (!layout_dirty) return;
     layout_dirty = false;
     queueing_statics = true;
-    std::unordered_set<const Component*> wanted;
+    ++refresh_count;
     for (Component* comp : registered) {
         if (auto* rb = dynamic_cast<Rigidbody*>(comp)) {
             if (first_body(rb->object()) != rb) continue;
@@ -44,33 +42,33 @@ void PhysicsWorld::Impl::refresh() {
                 told_body_cap = true;
                 continue;
             }
-            ensure(*rb, main_collider(rb->object()), rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr);
-            wanted.insert(rb);
+            ensure(*rb, main_collider(rb->object()), rb->is_kinematic ? Kind::Kinematic : Kind::Dynamic, nullptr)
+                .wanted_at = refresh_count;
             continue;
         }
         auto* c = static_cast<Collider*>(comp);
         Rigidbody* carrier = carrier_of(c->object());
         if (carrier && &carrier->object() == &c->object() && main_collider(c->object()) == c) continue;
-        ensure(*c, c, carrier ? Kind::Carried : Kind::Static, carrier);
-        wanted.insert(c);
+        ensure(*c, c, carrier ? Kind::Carried : Kind::Static, carrier).wanted_at = refresh_count;
     }
     // In id order, so Bullet sees the same removals in every run.
     std::vector<const Component*> stale;
     for (const auto& e : entries)
-        if (const Component* key = e->key(); !wanted.contains(key)) stale.push_back(key);
+        if (e->wanted_at != refresh_count) stale.push_back(e->key());
     queueing_statics = false;
     join_queued_statics();
     for (const Component* key : stale) erase(key);
 }
 
-void PhysicsWorld::Impl::ensure(Component& key, Collider* collider, Kind kind, Rigidbody* carrier) {
+PhysicsWorld::Impl::Entry& PhysicsWorld::Impl::ensure(Component& key, Collider* collider, Kind kind,
+                                                      Rigidbody* carrier) {
     Entry* e = find(&key);
     if (e && e->collider == collider && e->carrier == carrier) {
         if ((e->kind == Kind::Dynamic || e->kind == Kind::Kinematic) && e->kind != kind) {
             e->kind = kind;
             rebuild(*e);
         }
-        return;
+        return *e;
     }
     // A new shape or a new carrier is a new collider as far as pairs go.
     if (e) erase(&key);
@@ -90,6 +88,7 @@ void PhysicsWorld::Impl::ensure(Component& key, Collider* collider, Kind kind, R
     rebuild(*e);
     // After the rebuild has read the revision, so the next change is heard.
     e->owner().transform().set_watcher(this);
+    return *e;
 }
 
 void PhysicsWorld::Impl::enlist(Component& c, bool& registered_flag) {

@@ -97,6 +97,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
         physics_detail::BodyParams body_params;
         Vec3 offset{0.0f}; // scaled center, in the object's frame
         unsigned long long revision = ~0ull;
+        // The last refresh that found its component still wanting it.
+        unsigned wanted_at = 0;
         // A swept trigger's pose at the last step, once it has one.
         std::optional<btTransform> swept_from;
         std::unique_ptr<btCollisionShape> shape;
@@ -155,6 +157,7 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     // take their ids in this order.
     std::vector<Component*> registered;
     bool layout_dirty = false;
+    unsigned refresh_count = 0;
     unsigned next_id = 1;
     std::vector<std::uint64_t> overlaps;
     std::vector<std::uint64_t> touches;
@@ -199,7 +202,8 @@ struct PhysicsWorld::Impl final : TransformWatcher {
     static Collider* main_collider(const Object& o);
     static Rigidbody* carrier_of(const Object& o);
     void refresh();
-    void ensure(Component& key, Collider* collider, Kind kind, Rigidbody* carrier);
+    // The entry of `key`, made or remade when it is not as asked.
+    Entry& ensure(Component& key, Collider* collider, Kind kind, Rigidbody* carrier);
     // A collider or body joins the world at the next refresh.
     void enlist(Component& c, bool& registered_flag);
     void delist(Component& c, bool& registered_flag);
