@@ -10,6 +10,14 @@
 
 namespace game {
 
+bool waits_to_be_boarded(const engine::Object& volume) {
+    const auto* anim = volume.get<engine::Animator>();
+    if (!anim) return true;
+    const auto& states = anim->controller().states;
+    const auto first = static_cast<std::size_t>(anim->controller().default_state);
+    return first >= states.size() || (!anim->in_transition() && anim->current_state() == states[first].name);
+}
+
 void PlayerCarrier::SetParent(engine::Object* newParent) {
     if (has_ref(*this, player)) player->set_parent(newParent);
 }
