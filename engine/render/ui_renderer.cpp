@@ -66,6 +66,15 @@ float edge_distance(vec2 p, vec2 half_size) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 #elif SHAPE == 2 || SHAPE == 4
     return (length(p / max(half_size, vec2(1e-4))) - 1.0) * min(half_size.x, half_size.y);
+#elif SHAPE == 5
+    // A kit: a rounded case below a carrying handle, in a square box.
+    float k = min(half_size.x, half_size.y);
+    vec2 q = p / k;
+    vec2 b = abs(q - vec2(0.0, -0.14)) - vec2(0.96, 0.8) + vec2(0.26);
+    float case_edge = length(max(b, 0.0)) + min(max(b.x, b.y), 0.0) - 0.26;
+    vec2 h = abs(q - vec2(0.0, 0.74)) - vec2(0.36, 0.18) + vec2(0.14);
+    float handle = abs(length(max(h, 0.0)) + min(max(h.x, h.y), 0.0) - 0.14) - 0.07;
+    return min(case_edge, handle) * k;
 #else
     // A heart: the curve (x^2 + y^2 - 1)^3 = x^2 y^3, fitted to the box.
     vec2 q = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1);
@@ -121,6 +130,18 @@ void main() {
         vec2 n = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1) - vec2(-0.45, 0.45);
         c.rgb = mix(c.rgb, vec3(1.0), 0.4 * smoothstep(0.35, 0.0, length(n)));
     }
+#elif SHAPE == 5
+    {
+        // A white cross on the case, the case lit from the top left, darker at its rim.
+        float k = min(half_size.x, half_size.y);
+        vec2 q = (p / k - vec2(0.0, -0.14)) / 0.8;
+        vec2 a = abs(q);
+        float arm = max(min(a.x, a.y) - 0.17, max(a.x, a.y) - 0.6);
+        float cross_cover = clamp(0.5 - arm * 0.8 * k / max(fwidth(arm * 0.8 * k), 1e-4), 0.0, 1.0);
+        c.rgb *= 1.0 - 0.25 * smoothstep(-3.0 * u_pixel, -1.0 * u_pixel, d);
+        c.rgb = mix(c.rgb, vec3(1.0, 0.97, 0.95), cross_cover);
+        c.rgb = mix(c.rgb, vec3(1.0), 0.3 * smoothstep(0.6, 0.0, length(q - vec2(-0.55, 0.55))));
+    }
 #endif
 #if RAISED
     // A button's face: shaded from a light top to a darker foot, with a darker rim.
@@ -149,6 +170,7 @@ UiRenderer::Shape shape_named(const std::string& name) {
     if (name == "circle") return Shape::Circle;
     if (name == "heart") return Shape::Heart;
     if (name == "coin") return Shape::Coin;
+    if (name == "kit") return Shape::Kit;
     return Shape::Rect;
 }
 

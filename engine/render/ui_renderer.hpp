@@ -25,7 +25,7 @@ public:
     int draw_calls() const { return m_draw_calls; }
 
     // Image shapes by the names scene files give them.
-    enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Heart = 3, Coin = 4 };
+    enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Heart = 3, Coin = 4, Kit = 5 };
 
 private:
     struct Quad {
@@ -76,7 +76,7 @@ private:
         Uniforms u{};
         bool failed = false;
     };
-    std::array<Variant, 5 * 2 * 2 * 2> m_variants;
+    std::array<Variant, 6 * 2 * 2 * 2> m_variants;
     GLuint m_program_in_use = 0;
     Uniforms m_u{};
     Vec2 m_window_size{0.0f};

@@ -259,7 +259,9 @@ TEST_F(GameWindowTest, ButtonsStandRaisedAndIconsKeepTheirShapes) {
         {"name": "Go", "components": [{"type": "UiRect", "position": [-300, 0], "size": [200, 100]},
             {"type": "Image", "color": [0.2, 0.4, 0.9, 1], "shape": "rounded"}, {"type": "Button"}]},
         {"name": "Life", "components": [{"type": "UiRect", "position": [200, 0], "size": [100, 100]},
-            {"type": "Image", "color": [1, 0, 0, 1], "shape": "heart"}]}]}]})");
+            {"type": "Image", "color": [1, 0, 0, 1], "shape": "heart"}]},
+        {"name": "Kit", "components": [{"type": "UiRect", "position": [200, 200], "size": [100, 100]},
+            {"type": "Image", "color": [1, 0, 0, 1], "shape": "kit"}]}]}]})");
     open(g);
     const test::Picture up = shot();
     EXPECT_GT(up.at(340, 318).b, up.at(340, 402).b + 0.1f) << "lighter at the top";
@@ -267,6 +269,10 @@ TEST_F(GameWindowTest, ButtonsStandRaisedAndIconsKeepTheirShapes) {
     EXPECT_TRUE(test::near(up.at(840, 370), {1, 0, 0}, 0.15f)) << "the heart's middle";
     EXPECT_TRUE(test::near(up.at(840, 312), {1, 1, 1})) << "the notch between its lobes";
     EXPECT_TRUE(test::near(up.at(795, 405), {1, 1, 1})) << "beside its point";
+    EXPECT_TRUE(test::near(up.at(840, 167), {1, 1, 1}, 0.1f)) << "the kit's cross";
+    EXPECT_TRUE(test::near(up.at(872, 167), {1, 0, 0}, 0.25f)) << "its case beside the cross";
+    EXPECT_TRUE(test::near(up.at(840, 123), {1, 1, 1})) << "under its handle";
+    EXPECT_TRUE(test::near(up.at(796, 116), {1, 1, 1})) << "beside its handle";
     push_mouse(SDL_MOUSEBUTTONDOWN, centre_of(g, "Canvas/Go"));
     const test::Picture down = shot();
     EXPECT_GT(down.at(340, 411).b, down.at(340, 411).r + 0.2f) << "the face sinks over its shadow";
