@@ -13,7 +13,8 @@ void Camera::describe(TypeBuilder<Camera>& type) {
         .field("background", &Camera::background)
         .field("horizon", &Camera::horizon)
         .field("fog_start", &Camera::fog_start)
-        .field("fog_end", &Camera::fog_end);
+        .field("fog_end", &Camera::fog_end)
+        .field("shadows", &Camera::shadows);
 }
 
 } // namespace engine

@@ -23,6 +23,9 @@ public:
     // the start.
     float fog_start = 24.0f;
     float fog_end = 150.0f;
+    // Whether the sun's shadow map is drawn for this view; a view with
+    // nothing to shade (a screen's backdrop) spares its cost.
+    bool shadows = true;
     // Width over height of the view it is shown in: the window keeps it to
     // its own shape. Not a scene field.
     float aspect = 16.0f / 9.0f;

@@ -682,7 +682,8 @@ void SceneRenderer::draw(const Scene* scene, glm::ivec2 size) {
     const float depth = std::max(std::abs(eye.position().z), 1.0f);
     const float half_height = depth * std::tan(glm::radians(std::clamp(camera->field_of_view, 1.0f, 179.0f)) * 0.5f);
     const Vec3 focus(eye.position().x, eye.position().y, 0.0f);
-    const Vec2 reach = m_shadows ? Vec2(half_height * aspect + 3.0f, half_height + 3.0f) : Vec2(0.0f);
+    const Vec2 reach =
+        m_shadows && camera->shadows ? Vec2(half_height * aspect + 3.0f, half_height + 3.0f) : Vec2(0.0f);
     draw(*scene, size,
          SceneView{proj * view, eye.position(), eye.forward(), camera->background, camera->horizon,
                    Vec2(camera->fog_start, camera->fog_end), focus, reach});

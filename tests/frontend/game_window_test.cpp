@@ -1,5 +1,6 @@
 #include "engine/window/game_window.hpp"
 
+#include "engine/core/camera.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/image.hpp"
@@ -303,8 +304,9 @@ TEST_F(GameWindowTest, WorldMeshesAreLitFlatOrSeeThroughAsAsked) {
 }
 
 // A small box in front of a wall, the sun shining past it into the scene at
-// a slant: its shadow lands on the wall beside it while shadows are on, and
-// the far sheet fades toward the horizon colour.
+// a slant: its shadow lands on the wall beside it while shadows are on (in
+// the settings and for the camera), and the far sheet fades toward the
+// horizon colour.
 TEST_F(GameWindowTest, TheSunCastsShadowsThatASettingTurnsOffAndTheDistanceFades) {
     test::Harness& g = start();
     g.load_text(R"({"objects": [
@@ -331,6 +333,11 @@ TEST_F(GameWindowTest, TheSunCastsShadowsThatASettingTurnsOffAndTheDistanceFades
     g.engine().change_settings(s);
     const test::Picture off = shot();
     EXPECT_TRUE(test::near(off.at(shadow_x, row), off.at(lit_x, row))) << "no shadow while they are off";
+    s.shadows = true;
+    g.engine().change_settings(s);
+    g.object("Main Camera").get<engine::Camera>()->shadows = false;
+    const test::Picture unshaded = shot();
+    EXPECT_TRUE(test::near(unshaded.at(shadow_x, row), unshaded.at(lit_x, row))) << "none for a camera without them";
     const Vec3 far = off.at(640, 300);
     EXPECT_GT(far.b, 0.3f) << "fogged toward the horizon";
     EXPECT_GT(far.r, 0.2f) << "but not wholly";
