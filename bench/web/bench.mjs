@@ -14,7 +14,12 @@ import {serve} from '../../web/tests/serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const native = process.argv[2] || path.join(repo, 'build', 'release', 'app', 'bearblade');
-const frames = 6000;
+// A headless frame is about 0.01 ms natively, so a run of a few thousand is
+// over before WebAssembly's optimised code takes over, and start-up dwarfs
+// it. Each figure is the difference of a long run and one twice as long,
+// divided by the frames between: start-up and warm-up fall out.
+const frames = 60000;
+const pairs = 5;
 const rows = [];
 
 function median(values) {
@@ -22,33 +27,71 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-// Milliseconds of one native headless run of `scene`, the start-up taken off.
-function nativeFrameMs(scene) {
-    const run = (n) => {
-        const start = process.hrtime.bigint();
-        execFileSync(native, ['--headless', '--scene', scene, '--frames', String(n)], {stdio: 'ignore'});
-        return Number(process.hrtime.bigint() - start) / 1e6;
-    };
-    return (median([1, 2, 3].map(() => run(frames))) - median([1, 2, 3].map(() => run(0)))) / frames;
-}
+const stats = (each) => ({median: median(each), low: Math.min(...each), high: Math.max(...each)});
+const spread = (m, digits, unit) => `${m.median.toFixed(digits)}${unit} (${m.low.toFixed(digits)}–${m.high.toFixed(digits)})`;
 
-async function browserFrameMs(browser, base, scene) {
-    const run = async (n) => {
-        const context = await browser.createBrowserContext();
-        const page = await open(context, base, `no-offline&headless=1&scene=${scene}&frames=${n}`);
-        await finished(page);
-        const ms = await page.evaluate(() => window.bearblade.mainMs);
-        await context.close();
-        return ms;
-    };
-    const full = [], empty = [];
-    for (let i = 0; i < 3; i++) {
-        full.push(await run(frames));
-        empty.push(await run(0));
+// Milliseconds per frame natively and in the browser, pair after pair side
+// by side, so a change in the machine's load meets both alike; and their ratio.
+async function sideBySide(browser, base, scene) {
+    const nativeMs = [], webMs = [], ratio = [];
+    for (let i = 0; i < pairs; i++) {
+        const n = (nativeRunMs(scene, 2 * frames) - nativeRunMs(scene, frames)) / frames;
+        const short = await browserRunMs(browser, base, scene, frames);
+        const w = (await browserRunMs(browser, base, scene, 2 * frames) - short) / frames;
+        nativeMs.push(n);
+        webMs.push(w);
+        ratio.push(w / n);
     }
-    return (median(full) - median(empty)) / frames;
+    return {native: stats(nativeMs), web: stats(webMs), ratio: stats(ratio)};
 }
 
+function nativeRunMs(scene, n) {
+    const start = process.hrtime.bigint();
+    execFileSync(native, ['--headless', '--scene', scene, '--frames', String(n)], {stdio: 'ignore'});
+    return Number(process.hrtime.bigint() - start) / 1e6;
+}
+
+async function browserRunMs(browser, base, scene, n) {
+    const context = await browser.createBrowserContext();
+    const page = await open(context, base, `no-offline&headless=1&scene=${scene}&frames=${n}`);
+    await finished(page);
+    const ms = await page.evaluate(() => window.bearblade.mainMs);
+    await context.close();
+    return ms;
+}
+
+// Frames per second of level 1 in the page, three turns of five seconds;
+// `settings` (when given) saved in the page's settings file first.
+async function drawnFps(browser, base, settings) {
+    const context = await browser.createBrowserContext();
+    const page = await open(context, base, 'no-offline&scene=LVL_01', {width: 1280, height: 720, deviceScaleFactor: 1});
+    await until(page, 'level 1', (v) => v.scene === 'LVL_01');
+    if (settings) {
+        await page.evaluate((text) => new Promise((done) => {
+            FS.writeFile('/saves/settings.json', text);
+            FS.syncfs(false, done);
+        }), JSON.stringify(settings));
+        await page.reload();
+        await until(page, 'level 1 again', (v) => v.scene === 'LVL_01');
+    }
+    await sleep(2000);
+    const turns = [];
+    for (let i = 0; i < 3; i++)
+        turns.push(await page.evaluate(() => new Promise((done) => {
+            let count = 0;
+            const start = performance.now();
+            const tick = () => {
+                count += 1;
+                if (performance.now() - start < 5000) requestAnimationFrame(tick);
+                else done(count / ((performance.now() - start) / 1000));
+            };
+            requestAnimationFrame(tick);
+        })));
+    await context.close();
+    return turns;
+}
+
+const loadBefore = os.loadavg();
 const site = await serve(0);
 const browser = await launch();
 try {
@@ -78,32 +121,20 @@ try {
 
     // Headless frames: level 1 and the busiest level by the native build's count.
     const levels = Array.from({length: 18}, (_, i) => `LVL_${String(i + 1).padStart(2, '0')}`);
-    const nativeMs = Object.fromEntries(levels.map((l) => [l, nativeFrameMs(l)]));
-    const busiest = levels.reduce((a, b) => (nativeMs[b] > nativeMs[a] ? b : a));
+    const glance = Object.fromEntries(levels.map((l) => [l, nativeRunMs(l, frames) - nativeRunMs(l, 0)]));
+    const busiest = levels.reduce((a, b) => (glance[b] > glance[a] ? b : a));
     for (const scene of ['LVL_01', busiest]) {
-        const web = await browserFrameMs(browser, site.url, scene);
-        rows.push([`Headless frame, ${scene}${scene === busiest ? ' (busiest)' : ''}`, `${web.toFixed(3)} ms`,
-                   `${nativeMs[scene].toFixed(3)} ms (${(web / nativeMs[scene]).toFixed(2)}×)`, '≤ 2× native']);
+        const m = await sideBySide(browser, site.url, scene);
+        rows.push([`Headless frame, ${scene}${scene === busiest ? ' (busiest)' : ''}`, spread(m.web, 4, ' ms'),
+                   `${spread(m.native, 4, ' ms')}; ${spread(m.ratio, 2, '×')}`, '≤ 2× native']);
     }
 
-    // Drawn frames of level 1 at 1280 x 720 in software WebGL.
-    const context = await browser.createBrowserContext();
-    const page = await open(context, site.url, 'no-offline&scene=LVL_01',
-                            {width: 1280, height: 720, deviceScaleFactor: 1});
-    await until(page, 'level 1', (v) => v.scene === 'LVL_01');
-    await sleep(2000);
-    const fps = await page.evaluate(() => new Promise((done) => {
-        let count = 0;
-        const start = performance.now();
-        const tick = () => {
-            count += 1;
-            if (performance.now() - start < 5000) requestAnimationFrame(tick);
-            else done(count / ((performance.now() - start) / 1000));
-        };
-        requestAnimationFrame(tick);
-    }));
-    await context.close();
-    rows.push(['Level 1 drawn at 1280 × 720, software WebGL', `${fps.toFixed(1)} fps`, '', '60 fps']);
+    // Drawn frames of level 1 at 1280 x 720 in software WebGL, as it comes
+    // and with the sun's shadows turned off in the settings.
+    for (const [label, settings] of [['', null], [', SHADOWS off', {shadows: false}]]) {
+        const m = stats(await drawnFps(browser, site.url, settings));
+        rows.push([`Level 1 drawn at 1280 × 720, software WebGL${label}`, spread(m, 1, ' fps'), '', '60 fps']);
+    }
 } finally {
     await browser.close();
     await site.close();
@@ -114,7 +145,9 @@ const table = ['| Measure | Browser build | Native build | Goal |', '|---|---|--
                ...rows.map((r) => `| ${r.join(' | ')} |`)].join('\n');
 const text = `# Browser build performance\n\nMeasured by \`scripts/web bench\` (bench/web/bench.mjs) on ${new Date().toISOString().slice(0, 10)}, ` +
     `${os.cpus().length} × ${cpu}, headless Chromium with software WebGL, served from 127.0.0.1. ` +
-    `Headless frames are the mean over ${frames} frames less a run of none, median of three; the native build is ${path.relative(repo, native)}.\n\n${table}\n`;
+    `A headless frame is the time of a run of ${2 * frames} frames less one of ${frames}, over ${frames}; ` +
+    `median of ${pairs} such pairs, natively and in the browser in turn, their range in brackets. The native build is ${path.relative(repo, native)}. ` +
+    `Load average ${loadBefore.map((l) => l.toFixed(2)).join(' ')} before the run, ${os.loadavg().map((l) => l.toFixed(2)).join(' ')} after.\n\n${table}\n`;
 // The notes under the table (## headings) are written by hand and kept.
 const doc = path.join(repo, 'docs', 'performance-web.md');
 const before = fs.existsSync(doc) ? fs.readFileSync(doc, 'utf8') : '';

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -124,8 +125,17 @@ T& Object::add(Args&&... args) {
 
 template <class T>
 T* Object::get() const {
-    for (const auto& c : m_components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : m_components) {
+        Component& component = *c;
+        // A final type is matched by its type alone: far cheaper than a cast
+        // that searches the hierarchy, and the interface's layout asks for
+        // several on every object of it every frame.
+        if constexpr (std::is_final_v<T>) {
+            if (typeid(component) == typeid(T)) return static_cast<T*>(&component);
+        } else if (auto* t = dynamic_cast<T*>(&component)) {
+            return t;
+        }
+    }
     return nullptr;
 }
 

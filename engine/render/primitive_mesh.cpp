@@ -9,8 +9,15 @@ namespace engine {
 namespace {
 
 constexpr float k_pi = std::numbers::pi_v<float>;
-constexpr int k_segments = 20;
-constexpr int k_rings = 12;
+
+// Steps around the axis of a round shape and from pole to pole; segments in
+// fours, so that the shape reaches its box on every side.
+struct Resolution {
+    int segments;
+    int rings;
+};
+
+Resolution resolution(Detail detail) { return detail == Detail::Full ? Resolution{20, 12} : Resolution{12, 6}; }
 
 class Builder {
 public:
@@ -67,20 +74,20 @@ struct ProfilePoint {
     float v;
 };
 
-void revolve(Builder& b, const std::vector<ProfilePoint>& profile) {
+void revolve(Builder& b, const std::vector<ProfilePoint>& profile, int segments) {
     std::vector<std::uint16_t> prev;
     for (std::size_t r = 0; r < profile.size(); ++r) {
         const ProfilePoint& p = profile[r];
         std::vector<std::uint16_t> row;
-        for (int s = 0; s <= k_segments; ++s) {
-            const float a = 2.0f * k_pi * static_cast<float>(s) / k_segments;
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
             const Vec3 dir(std::cos(a), 0.0f, std::sin(a));
             const Vec3 n = glm::normalize(dir * p.normal.x + Vec3(0.0f, p.normal.y, 0.0f));
-            row.push_back(
-                b.vertex(dir * p.radius + Vec3(0.0f, p.y, 0.0f), n, Vec2(static_cast<float>(s) / k_segments, p.v)));
+            row.push_back(b.vertex(dir * p.radius + Vec3(0.0f, p.y, 0.0f), n,
+                                   Vec2(static_cast<float>(s) / static_cast<float>(segments), p.v)));
         }
         if (!prev.empty())
-            for (int s = 0; s < k_segments; ++s) {
+            for (int s = 0; s < segments; ++s) {
                 if (profile[r - 1].radius > 0.0f) b.smooth_triangle(prev[s], prev[s + 1], row[s + 1]);
                 if (p.radius > 0.0f) b.smooth_triangle(prev[s], row[s + 1], row[s]);
             }
@@ -89,12 +96,12 @@ void revolve(Builder& b, const std::vector<ProfilePoint>& profile) {
 }
 
 // A flat disc at height y facing up or down.
-void cap(Builder& b, float radius, float y, float facing) {
+void cap(Builder& b, float radius, float y, float facing, int segments) {
     const Vec3 n(0.0f, facing, 0.0f);
     const std::uint16_t centre = b.vertex(Vec3(0.0f, y, 0.0f), n, Vec2(0.5f));
     std::uint16_t prev = 0;
-    for (int s = 0; s <= k_segments; ++s) {
-        const float a = 2.0f * k_pi * static_cast<float>(s) / k_segments;
+    for (int s = 0; s <= segments; ++s) {
+        const float a = 2.0f * k_pi * static_cast<float>(s) / static_cast<float>(segments);
         const Vec2 c(std::cos(a), std::sin(a));
         const std::uint16_t v = b.vertex(Vec3(c.x * radius, y, c.y * radius), n, c * 0.5f + Vec2(0.5f));
         if (s > 0) b.triangle(centre, prev, v, n);
@@ -102,49 +109,49 @@ void cap(Builder& b, float radius, float y, float facing) {
     }
 }
 
-void hemisphere(std::vector<ProfilePoint>& out, float centre_y, float from, float to, float v0, float v1) {
-    for (int r = 0; r <= k_rings / 2; ++r) {
-        const float t = static_cast<float>(r) / (k_rings / 2);
+void hemisphere(std::vector<ProfilePoint>& out, float centre_y, float from, float to, float v0, float v1, int rings) {
+    for (int r = 0; r <= rings / 2; ++r) {
+        const float t = static_cast<float>(r) / static_cast<float>(rings / 2);
         const float phi = glm::mix(from, to, t); // angle from the +y axis
         const Vec2 n(std::sin(phi), std::cos(phi));
         out.push_back({0.5f * n.x, centre_y + 0.5f * n.y, n, glm::mix(v0, v1, t)});
     }
 }
 
-MeshData sphere() {
+MeshData sphere(Resolution res) {
     Builder b;
     std::vector<ProfilePoint> p;
-    for (int r = 0; r <= k_rings; ++r) {
-        const float phi = k_pi * static_cast<float>(r) / k_rings;
-        const Vec2 n(std::sin(phi), std::cos(phi));
-        p.push_back({0.5f * n.x, 0.5f * n.y, n, static_cast<float>(r) / k_rings});
+    for (int r = 0; r <= res.rings; ++r) {
+        const float t = static_cast<float>(r) / static_cast<float>(res.rings);
+        const Vec2 n(std::sin(k_pi * t), std::cos(k_pi * t));
+        p.push_back({0.5f * n.x, 0.5f * n.y, n, t});
     }
-    revolve(b, p);
+    revolve(b, p, res.segments);
     return b.take();
 }
 
-MeshData capsule() {
+MeshData capsule(Resolution res) {
     Builder b;
     std::vector<ProfilePoint> p;
-    hemisphere(p, 0.5f, 0.0f, 0.5f * k_pi, 0.0f, 0.25f);
-    hemisphere(p, -0.5f, 0.5f * k_pi, k_pi, 0.75f, 1.0f);
-    revolve(b, p);
+    hemisphere(p, 0.5f, 0.0f, 0.5f * k_pi, 0.0f, 0.25f, res.rings);
+    hemisphere(p, -0.5f, 0.5f * k_pi, k_pi, 0.75f, 1.0f, res.rings);
+    revolve(b, p, res.segments);
     return b.take();
 }
 
-MeshData cylinder() {
+MeshData cylinder(Resolution res) {
     Builder b;
-    revolve(b, {{0.5f, 0.5f, {1, 0}, 0.0f}, {0.5f, -0.5f, {1, 0}, 1.0f}});
-    cap(b, 0.5f, 0.5f, 1.0f);
-    cap(b, 0.5f, -0.5f, -1.0f);
+    revolve(b, {{0.5f, 0.5f, {1, 0}, 0.0f}, {0.5f, -0.5f, {1, 0}, 1.0f}}, res.segments);
+    cap(b, 0.5f, 0.5f, 1.0f, res.segments);
+    cap(b, 0.5f, -0.5f, -1.0f, res.segments);
     return b.take();
 }
 
-MeshData cone() {
+MeshData cone(Resolution res) {
     Builder b;
     const Vec2 slant = glm::normalize(Vec2(1.0f, 0.5f));
-    revolve(b, {{0.0f, 0.5f, slant, 0.0f}, {0.5f, -0.5f, slant, 1.0f}});
-    cap(b, 0.5f, -0.5f, -1.0f);
+    revolve(b, {{0.0f, 0.5f, slant, 0.0f}, {0.5f, -0.5f, slant, 1.0f}}, res.segments);
+    cap(b, 0.5f, -0.5f, -1.0f, res.segments);
     return b.take();
 }
 
@@ -161,18 +168,19 @@ MeshData plane() {
 
 } // namespace
 
-MeshData make_primitive(Primitive kind) {
+MeshData make_primitive(Primitive kind, Detail detail) {
+    const Resolution res = resolution(detail);
     switch (kind) {
     case Primitive::Box:
         return box();
     case Primitive::Sphere:
-        return sphere();
+        return sphere(res);
     case Primitive::Capsule:
-        return capsule();
+        return capsule(res);
     case Primitive::Cylinder:
-        return cylinder();
+        return cylinder(res);
     case Primitive::Cone:
-        return cone();
+        return cone(res);
     case Primitive::Plane:
         return plane();
     }

@@ -260,6 +260,25 @@ bool outside_frustum(const glm::mat4& m, const Vec3& lo, const Vec3& hi) {
     return false;
 }
 
+// A round shape drawn smaller than this many pixels across uses the coarse
+// mesh: its outline then strays from the full one's by under a pixel.
+constexpr float k_coarse_below_pixels = 32.0f;
+
+// The detail a mesh needs where `view_proj` puts it on a target of `pixels`.
+Detail detail_seen(const glm::mat4& view_proj, Vec2 pixels, Vec3 lo, Vec3 hi) {
+    Vec2 seen_lo(1e30f), seen_hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec4 clip = view_proj * Vec4((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z, 1.0f);
+        // A corner at or behind the eye: the mesh may fill the view.
+        if (clip.w <= 1e-3f) return Detail::Full;
+        const Vec2 at = Vec2(clip) / clip.w * 0.5f * pixels;
+        seen_lo = glm::min(seen_lo, at);
+        seen_hi = glm::max(seen_hi, at);
+    }
+    const Vec2 extent = seen_hi - seen_lo;
+    return std::max(extent.x, extent.y) < k_coarse_below_pixels ? Detail::Coarse : Detail::Full;
+}
+
 bool inside_of(const Object* o, const Object* group) {
     for (; o; o = o->parent())
         if (o == group) return true;
@@ -303,9 +322,11 @@ bool SceneRenderer::init(std::string& error) {
     glGenVertexArrays(1, &id);
     m_sky_vao = GlVertexArray(id);
 
-    for (int k = 0; k < k_primitive_count; ++k) {
-        const MeshData data = make_primitive(static_cast<Primitive>(k));
-        Mesh& m = m_meshes[k];
+    for (int k = 0; k < k_primitive_count * k_detail_count; ++k) {
+        const auto kind = static_cast<Primitive>(k % k_primitive_count);
+        const auto detail = static_cast<Detail>(k / k_primitive_count);
+        const MeshData data = make_primitive(kind, detail);
+        Mesh& m = m_meshes[static_cast<std::size_t>(detail)][static_cast<std::size_t>(kind)];
         glGenVertexArrays(1, &id);
         m.vao = GlVertexArray(id);
         glBindVertexArray(id);
@@ -371,7 +392,7 @@ void SceneRenderer::collect(const Object& o, const glm::mat4& parent, Lighting& 
         if (const auto* mr = dynamic_cast<const MeshRenderer*>(c.get())) {
             if (mr->color.a <= 0.0f) continue;
             const Primitive kind = mr->primitive;
-            Item item{&o, mr, kind, world, Vec3(1e30f), Vec3(-1e30f), 0, 0.0f};
+            Item item{&o, mr, kind, world, Vec3(1e30f), Vec3(-1e30f), 0, 0.0f, Detail::Full};
             Vec3 lo, hi;
             primitive_bounds(kind, lo, hi);
             for (int i = 0; i < 8; ++i) {
@@ -468,7 +489,7 @@ void SceneRenderer::use_variant(Material material, bool edge, bool shadowed, boo
 void SceneRenderer::draw_item(const Item& item) {
     const MeshRenderer& mr = *item.mesh;
     const Vec4 edge = item.kind == Primitive::Box ? mr.edge_color : Vec4(0.0f);
-    const Mesh& m = m_meshes[static_cast<int>(item.kind)];
+    const Mesh& m = mesh(item.kind, item.detail);
     glBindVertexArray(m.vao.get());
     if (item.texture) glBindTexture(GL_TEXTURE_2D, item.texture);
     const auto draw = [&](bool shadowed, GLsizei first, GLsizei count) {
@@ -493,15 +514,32 @@ void SceneRenderer::draw_item(const Item& item) {
     const Vec3 z_axis = glm::normalize(Vec3(item.model[2]));
     const bool front_of_play = item.kind == Primitive::Box && z_axis.z > 0.999f && item.box_min.z <= k_front_of_play &&
                                (item.box_max.x - item.box_min.x) * (item.box_max.y - item.box_min.y) >= 4.0f;
-    if (m_frame.shadowed && front_of_play) {
+    // Far hills, clouds and the sun lie outside the map, where every lookup
+    // would answer "lit": they skip it.
+    const bool shadowed = m_frame.shadowed && mr.lit && within_shadow_map(item);
+    if (shadowed && front_of_play) {
         draw(true, 0, m.count - k_box_front_indices);
         draw(false, m.count - k_box_front_indices, k_box_front_indices);
         return;
     }
     // A plane is a single sheet, seen from both sides.
     if (item.kind == Primitive::Plane) glDisable(GL_CULL_FACE);
-    draw(m_frame.shadowed, 0, m.count);
+    draw(shadowed, 0, m.count);
     if (item.kind == Primitive::Plane) glEnable(GL_CULL_FACE);
+}
+
+bool SceneRenderer::within_shadow_map(const Item& item) const {
+    // The box a little wider than the mesh, for the push along the normal
+    // that each receiving point gets before its lookup.
+    const Vec3 lo = item.box_min - Vec3(0.1f), hi = item.box_max + Vec3(0.1f);
+    Vec3 map_lo(1e30f), map_hi(-1e30f);
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 at(m_frame.shadow_matrix * Vec4(corner, 1.0f));
+        map_lo = glm::min(map_lo, at);
+        map_hi = glm::max(map_hi, at);
+    }
+    return map_hi.x > 0.0f && map_lo.x < 1.0f && map_hi.y > 0.0f && map_lo.y < 1.0f && map_lo.z < 1.0f;
 }
 
 glm::mat4 SceneRenderer::draw_shadow_map(const SceneView& sight, const Vec3& to_light) {
@@ -551,7 +589,8 @@ glm::mat4 SceneRenderer::draw_shadow_map(const SceneView& sight, const Vec3& to_
         if (glm::any(glm::lessThan(item.box_max, reach_lo)) || glm::any(glm::greaterThan(item.box_min, reach_hi)))
             continue;
         glUniformMatrix4fv(m_depth_model, 1, GL_FALSE, glm::value_ptr(item.model));
-        const Mesh& m = m_meshes[static_cast<int>(item.kind)];
+        const Vec2 map_size(static_cast<float>(k_shadow_map_size));
+        const Mesh& m = mesh(item.kind, detail_seen(light_view_proj, map_size, item.box_min, item.box_max));
         glBindVertexArray(m.vao.get());
         glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
         ++m_draw_calls;
@@ -601,7 +640,7 @@ void SceneRenderer::draw_contact_shadows() {
     glDisable(GL_CULL_FACE);
     use_variant(Material::Plain, false, m_frame.shadowed, false);
     glUniform1i(m_u.mode, 1);
-    const Mesh& m = m_meshes[static_cast<int>(Primitive::Plane)];
+    const Mesh& m = mesh(Primitive::Plane, Detail::Full);
     glBindVertexArray(m.vao.get());
     for (const Blob& b : blobs) {
         const glm::mat4 model =
@@ -679,7 +718,10 @@ void SceneRenderer::draw(const Scene& scene, glm::ivec2 size, const SceneView& s
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     std::erase_if(m_items, [&](const Item& i) { return outside_frustum(view_proj, i.box_min, i.box_max); });
-    for (Item& i : m_items) i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);
+    for (Item& i : m_items) {
+        i.depth = glm::dot((i.box_min + i.box_max) * 0.5f - eye_at, eye_forward);
+        i.detail = detail_seen(view_proj, Vec2(size), i.box_min, i.box_max);
+    }
     const auto transparent =
         std::stable_partition(m_items.begin(), m_items.end(), [](const Item& i) { return i.mesh->color.a >= 1.0f; });
     // Nearest first: on a software renderer a pixel hidden by what is already

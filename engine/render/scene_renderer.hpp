@@ -58,6 +58,8 @@ private:
         Vec3 box_min, box_max;
         GLuint texture;
         float depth;
+        // Of the main pass; the shadow map picks its own.
+        Detail detail;
     };
     struct Lighting {
         Vec3 to_light{0.0f};
@@ -77,6 +79,9 @@ private:
     bool make_variant(int index, std::string& error);
     void use_variant(Material material, bool edge, bool shadowed, bool textured);
     void draw_item(const Item& item);
+    // Whether any of the item's surface falls inside the frame's shadow map,
+    // which answers "lit" for all beyond it.
+    bool within_shadow_map(const Item& item) const;
     void draw_contact_shadows();
     // Renders the shadow casters' depth as the sun sees them; returns the
     // matrix from world to shadow-map coordinates.
@@ -96,7 +101,10 @@ private:
     // Frames the shadow map is still used for before it is drawn again.
     int m_shadow_fresh = 0;
     GlVertexArray m_sky_vao;
-    std::array<Mesh, k_primitive_count> m_meshes;
+    const Mesh& mesh(Primitive kind, Detail detail) const {
+        return m_meshes[static_cast<std::size_t>(detail)][static_cast<std::size_t>(kind)];
+    }
+    std::array<std::array<Mesh, k_primitive_count>, k_detail_count> m_meshes;
     std::vector<Item> m_items;
     int m_draw_calls = 0;
 

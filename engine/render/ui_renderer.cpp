@@ -27,10 +27,12 @@ uniform vec2 u_origin;
 uniform vec2 u_size;
 uniform vec2 u_screen;
 uniform vec4 u_uv;
+// How far the shadow a raised face stands on reaches below it: the quad takes it in.
+uniform float u_drop;
 out vec2 v_local;
 out vec2 v_uv;
 void main() {
-    v_local = a_corner * u_size;
+    v_local = a_corner * (u_size + vec2(0.0, u_drop)) - vec2(0.0, u_drop);
     v_uv = u_uv.xy + vec2(a_corner.x, 1.0 - a_corner.y) * u_uv.zw;
     vec2 p = (u_xform * vec3(u_origin + v_local, 1.0)).xy;
     gl_Position = vec4(p / u_screen * 2.0 - 1.0, 0.0, 1.0);
@@ -44,14 +46,55 @@ uniform vec2 u_size;
 uniform vec4 u_color;
 uniform sampler2D u_texture;
 uniform float u_radius;
-// Element units per window pixel, and a blur of the edge in element units (a shadow's).
+// Element units per window pixel.
 uniform float u_pixel;
-uniform float u_soft;
-// A label's rim: the label's step in texture units toward each of eight copies around it.
+uniform float u_drop;
+// A label's rim: its colour, and the label's step in texture units toward each of eight copies around it.
+uniform vec4 u_rim;
 uniform vec2 u_outline;
 out vec4 frag;
+
+// How far `p` (from the middle of a box of `half_size`) lies outside the
+// shape's edge; negative inside.
+float edge_distance(vec2 p, vec2 half_size) {
+#if SHAPE == 0
+    vec2 q = abs(p) - half_size;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+#elif SHAPE == 1
+    float r = min(u_radius, min(half_size.x, half_size.y));
+    vec2 q = abs(p) - half_size + vec2(r);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+#elif SHAPE == 2 || SHAPE == 4
+    return (length(p / max(half_size, vec2(1e-4))) - 1.0) * min(half_size.x, half_size.y);
+#elif SHAPE == 5
+    // A kit: a rounded case below a carrying handle, in a square box.
+    float k = min(half_size.x, half_size.y);
+    vec2 q = p / k;
+    vec2 b = abs(q - vec2(0.0, -0.14)) - vec2(0.96, 0.8) + vec2(0.26);
+    float case_edge = length(max(b, 0.0)) + min(max(b.x, b.y), 0.0) - 0.26;
+    vec2 h = abs(q - vec2(0.0, 0.74)) - vec2(0.36, 0.18) + vec2(0.14);
+    float handle = abs(length(max(h, 0.0)) + min(max(h.x, h.y), 0.0) - 0.14) - 0.07;
+    return min(case_edge, handle) * k;
+#else
+    // A heart: the curve (x^2 + y^2 - 1)^3 = x^2 y^3, fitted to the box.
+    vec2 q = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1);
+    float a = dot(q, q) - 1.0;
+    return (a * a * a - q.x * q.x * q.y * q.y * q.y) * min(half_size.x, half_size.y);
+#endif
+}
+
+// `top` laid over `under` as blending one after the other would.
+vec4 over(vec4 top, vec4 under) {
+    float a = top.a + under.a * (1.0 - top.a);
+    return vec4((top.rgb * top.a + under.rgb * under.a * (1.0 - top.a)) / max(a, 1e-4), a);
+}
+
 void main() {
     vec4 c = u_color;
+#if TEXTURED
+    vec2 within = step(vec2(0.0), v_uv) * step(v_uv, vec2(1.0));
+    c *= texture(u_texture, v_uv) * within.x * within.y;
+#endif
 #if OUTLINE
     {
         // The eight copies in one pass, their cover joined as blending them one by one would.
@@ -60,52 +103,44 @@ void main() {
             float turn = float(k) * 0.78539816;
             vec2 at = v_uv + vec2(-cos(turn), sin(turn)) * u_outline;
             float inside = step(0.0, at.x) * step(at.x, 1.0) * step(0.0, at.y) * step(at.y, 1.0);
-            clear *= 1.0 - u_color.a * inside * texture(u_texture, at).a;
+            clear *= 1.0 - u_rim.a * inside * texture(u_texture, at).a;
         }
-        c.a = 1.0 - clear;
+        c = over(c, vec4(u_rim.rgb, 1.0 - clear));
     }
-#elif TEXTURED
-    c *= texture(u_texture, v_uv);
 #endif
     vec2 half_size = u_size * 0.5;
     vec2 p = v_local - half_size;
     float d = -1.0;
-#if SHAPE == 0 && RAISED
-    {
-        vec2 q = abs(p) - half_size;
-        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
-    }
-#elif SHAPE == 1
-    {
-        float r = min(u_radius, min(half_size.x, half_size.y));
-        vec2 q = abs(p) - half_size + vec2(r);
-        d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-    }
-#elif SHAPE == 2 || SHAPE == 4
-    {
-        float k = min(half_size.x, half_size.y);
-        float r = length(p / max(half_size, vec2(1e-4)));
-        d = (r - 1.0) * k;
-#if SHAPE == 4
-        {
-            // A coin: a bright face with a sunk ring, a darker milled rim and a shine.
-            float rim = smoothstep(0.76, 0.8, r);
-            float ring = smoothstep(0.56, 0.6, r) * (1.0 - smoothstep(0.64, 0.68, r));
-            vec2 n = p / max(half_size, vec2(1e-4));
-            float shine = smoothstep(0.5, 0.0, length(n - vec2(-0.3, 0.35)));
-            c.rgb *= (1.0 - 0.22 * rim) * (1.0 - 0.25 * ring);
-            c.rgb = mix(c.rgb, vec3(1.0), 0.35 * shine * (1.0 - rim));
-        }
+#if SHAPE != 0 || RAISED
+    d = edge_distance(p, half_size);
 #endif
+#if SHAPE == 4
+    {
+        // A coin: a bright face with a sunk ring, a darker milled rim and a shine.
+        vec2 n = p / max(half_size, vec2(1e-4));
+        float r = length(n);
+        float rim = smoothstep(0.76, 0.8, r);
+        float ring = smoothstep(0.56, 0.6, r) * (1.0 - smoothstep(0.64, 0.68, r));
+        float shine = smoothstep(0.5, 0.0, length(n - vec2(-0.3, 0.35)));
+        c.rgb *= (1.0 - 0.22 * rim) * (1.0 - 0.25 * ring);
+        c.rgb = mix(c.rgb, vec3(1.0), 0.35 * shine * (1.0 - rim));
     }
 #elif SHAPE == 3
     {
-        // A heart: the curve (x^2 + y^2 - 1)^3 = x^2 y^3, fitted to the box.
-        vec2 q = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1);
-        float a = dot(q, q) - 1.0;
-        d = (a * a * a - q.x * q.x * q.y * q.y * q.y) * min(half_size.x, half_size.y);
-        vec2 n = q - vec2(-0.45, 0.45);
+        vec2 n = p / max(half_size, vec2(1e-4)) * vec2(1.2, 1.16) + vec2(0.0, 0.1) - vec2(-0.45, 0.45);
         c.rgb = mix(c.rgb, vec3(1.0), 0.4 * smoothstep(0.35, 0.0, length(n)));
+    }
+#elif SHAPE == 5
+    {
+        // A white cross on the case, the case lit from the top left, darker at its rim.
+        float k = min(half_size.x, half_size.y);
+        vec2 q = (p / k - vec2(0.0, -0.14)) / 0.8;
+        vec2 a = abs(q);
+        float arm = max(min(a.x, a.y) - 0.17, max(a.x, a.y) - 0.6);
+        float cross_cover = clamp(0.5 - arm * 0.8 * k / max(fwidth(arm * 0.8 * k), 1e-4), 0.0, 1.0);
+        c.rgb *= 1.0 - 0.25 * smoothstep(-3.0 * u_pixel, -1.0 * u_pixel, d);
+        c.rgb = mix(c.rgb, vec3(1.0, 0.97, 0.95), cross_cover);
+        c.rgb = mix(c.rgb, vec3(1.0), 0.3 * smoothstep(0.6, 0.0, length(q - vec2(-0.55, 0.55))));
     }
 #endif
 #if RAISED
@@ -114,8 +149,16 @@ void main() {
     c.rgb *= 1.0 - 0.3 * smoothstep(-3.0 * u_pixel, -1.0 * u_pixel, d);
 #endif
     // Edges soften over about one pixel, whatever the scale.
-    float aa = max(max(fwidth(d), 1e-4), u_soft);
-    c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+    c.a *= clamp(0.5 - d / max(fwidth(d), 1e-4), 0.0, 1.0);
+#if RAISED
+    if (u_drop > 0.0) {
+        // The soft shadow it stands on, its own shape moved down; it ends
+        // where the face's box would have ended moved down as far.
+        float shadow = edge_distance(p + vec2(0.0, u_drop), half_size);
+        float cover = clamp(0.5 - shadow / (1.5 * u_drop), 0.0, 1.0) * step(v_local.y, u_size.y - u_drop);
+        c = over(c, vec4(0.0, 0.0, 0.0, 0.32 * u_color.a * cover));
+    }
+#endif
     if (c.a <= 0.0) discard;
     frag = c;
 }
@@ -127,6 +170,7 @@ UiRenderer::Shape shape_named(const std::string& name) {
     if (name == "circle") return Shape::Circle;
     if (name == "heart") return Shape::Heart;
     if (name == "coin") return Shape::Coin;
+    if (name == "kit") return Shape::Kit;
     return Shape::Rect;
 }
 
@@ -189,8 +233,8 @@ bool UiRenderer::make_variant(int index, std::string& error) {
     if (!v.program) return false;
     const GLuint p = v.program.get();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    v.u = {at("u_xform"),  at("u_origin"), at("u_size"),  at("u_screen"), at("u_color"),
-           at("u_radius"), at("u_uv"),     at("u_pixel"), at("u_soft"),   at("u_outline")};
+    v.u = {at("u_xform"), at("u_origin"), at("u_size"), at("u_screen"), at("u_color"),  at("u_radius"),
+           at("u_uv"),    at("u_pixel"),  at("u_drop"), at("u_rim"),    at("u_outline")};
     return true;
 }
 
@@ -226,8 +270,9 @@ void UiRenderer::set_clip(const UiFrame& frame, int clip) {
 
 void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     const Vec4 color(Vec3(q.color), q.color.a * m_alpha);
-    if (color.a <= 0.0f || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
     const bool outline = q.outline.x > 0.0f;
+    const Vec4 rim(Vec3(q.rim), outline ? q.rim.a * m_alpha : 0.0f);
+    if ((color.a <= 0.0f && rim.a <= 0.0f) || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
     use_variant(q.shape, q.raised, q.texture != 0, outline);
     glUniformMatrix3fv(m_u.xform, 1, GL_FALSE, glm::value_ptr(to_window));
     glUniform2fv(m_u.origin, 1, glm::value_ptr(q.origin));
@@ -236,15 +281,18 @@ void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     glUniform1f(m_u.radius, q.radius);
     glUniform4fv(m_u.uv, 1, glm::value_ptr(q.uv));
     glUniform1f(m_u.pixel, m_pixel);
-    glUniform1f(m_u.soft, q.soft);
-    if (outline) glUniform2fv(m_u.outline, 1, glm::value_ptr(q.outline));
+    glUniform1f(m_u.drop, q.drop);
+    if (outline) {
+        glUniform4fv(m_u.rim, 1, glm::value_ptr(rim));
+        glUniform2fv(m_u.outline, 1, glm::value_ptr(q.outline));
+    }
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++m_draw_calls;
 }
 
 void UiRenderer::text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size,
-                      bool bold, const std::string& align, const Vec4& color, float outline) {
+                      bool bold, const std::string& align, const Vec4& color, const Vec4& rim, float outline) {
     const int px = static_cast<int>(std::lround(font_size * e.pixel_scale));
     const TextCache::Align a = align == "left"    ? TextCache::Align::Left
                                : align == "right" ? TextCache::Align::Right
@@ -259,11 +307,12 @@ void UiRenderer::text(const UiElement& e, float unit, Vec2 origin, Vec2 size, co
                                                 : origin.x + (size.x - q.size.x) * 0.5f;
     q.color = color;
     q.texture = label->texture;
-    if (outline > 0.0f) {
-        // The rim's quad reaches the outline's width past the label on every side.
+    if (outline > 0.0f && rim.a > 0.0f) {
+        // The label with its rim: the quad reaches the outline's width past the label on every side.
         const Vec2 step = Vec2(outline) / q.size;
         q.uv = Vec4(-step, Vec2(1.0f) + 2.0f * step);
         q.outline = step;
+        q.rim = rim;
         q.origin -= Vec2(outline);
         q.size += Vec2(2.0f * outline);
     }
@@ -310,26 +359,23 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
             q.texture = m_textures.file(image->picture_file, false);
         q.shape = shape_named(image->shape);
         q.radius = corner;
-        // Every button stands on a soft shadow and sinks onto it while pressed.
+        // Every button stands on a soft shadow, drawn with its face, and sinks onto it while pressed.
         const bool raised = button && button->enabled() && !q.texture;
         const float lift = 4.0f * e.pixel_scale / unit;
-        if (raised && !pressed) {
-            Quad shadow = q;
-            shadow.origin = Vec2(0.0f, -lift);
-            shadow.color = Vec4(0.0f, 0.0f, 0.0f, 0.32f * q.color.a);
-            shadow.soft = 1.5f * lift;
-            quad(e.to_window, shadow);
-        }
         if (raised) {
             q.raised = true;
-            if (pressed) q.origin.y -= 0.75f * lift;
+            if (pressed)
+                q.origin.y -= 0.75f * lift;
+            else
+                q.drop = lift;
         }
         if (button && button->focus_shown) {
-            // A plain ring around it and a lift of its colour, readable on any background.
+            // A plain ring around it (hiding the shadow) and a lift of its colour, readable on any background.
             const float ring = 4.0f * e.pixel_scale / unit;
             quad(e.to_window,
                  {q.origin - Vec2(2.0f * ring), e.size + Vec2(4.0f * ring), k_focus_ring, 0, q.shape, corner + ring});
             q.color = Vec4(glm::mix(Vec3(q.color), Vec3(1.0f), 0.25f), std::max(q.color.a, 0.9f));
+            q.drop = 0.0f;
         }
         quad(e.to_window, q);
     } else if (joystick && joystick->enabled()) {
@@ -341,15 +387,13 @@ void UiRenderer::element(const UiFrame& frame, const UiElement& e, const UiPoint
         const Vec2 origin(0.0f, e.size.y - bar);
         quad(e.to_window, {origin, Vec2(e.size.x, bar), w->bar_color, 0, Shape::Rounded, corner});
         if (!w->title.empty())
-            text(e, unit, origin, Vec2(e.size.x, bar), w->title, w->title_size, true, "center", w->title_color);
+            text(e, unit, origin, Vec2(e.size.x, bar), w->title, w->title_size, true, "center", w->title_color,
+                 Vec4(0.0f), 0.0f);
     }
 
-    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty()) {
-        if (t->outline.a > 0.0f)
-            text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->outline,
-                 t->outline_width * e.pixel_scale / unit);
-        text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->color);
-    }
+    if (const Text* t = o.get<Text>(); t && t->enabled() && !t->text.empty())
+        text(e, unit, Vec2(0.0f), e.size, t->text, t->font_size, t->bold, t->align, t->color, t->outline,
+             t->outline_width * e.pixel_scale / unit);
 
     if (joystick && joystick->enabled()) {
         const float knob = 0.45f * std::min(e.size.x, e.size.y);

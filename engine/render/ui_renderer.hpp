@@ -25,7 +25,7 @@ public:
     int draw_calls() const { return m_draw_calls; }
 
     // Image shapes by the names scene files give them.
-    enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Heart = 3, Coin = 4 };
+    enum class Shape { Rect = 0, Rounded = 1, Circle = 2, Heart = 3, Coin = 4, Kit = 5 };
 
 private:
     struct Quad {
@@ -38,14 +38,17 @@ private:
         // Texture coordinates shown: offset and span.
         Vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
         bool raised = false;
-        float soft = 0.0f;
-        // A label's rim instead of the label: its step toward each copy, in texture units.
+        // How far a raised face's shadow reaches below it; 0 for none.
+        float drop = 0.0f;
+        // A label's rim around it: its step toward each of its copies, in texture units, and its colour.
         Vec2 outline{0.0f};
+        Vec4 rim{0.0f};
     };
 
     void element(const UiFrame& frame, const UiElement& e, const UiPointer& pointer);
+    // A label, with a rim `outline` element units wide around it where the rim's colour shows.
     void text(const UiElement& e, float unit, Vec2 origin, Vec2 size, const std::string& s, float font_size, bool bold,
-              const std::string& align, const Vec4& color, float outline = 0.0f);
+              const std::string& align, const Vec4& color, const Vec4& rim, float outline);
     void quad(const glm::mat3& to_window, const Quad& q);
     void set_clip(const UiFrame& frame, int clip);
     static int variant_index(Shape shape, bool raised, bool textured, bool outline);
@@ -65,7 +68,7 @@ private:
     float m_pixel = 1.0f;
 
     struct Uniforms {
-        GLint xform, origin, size, screen, color, radius, uv, pixel, soft, outline;
+        GLint xform, origin, size, screen, color, radius, uv, pixel, drop, rim, outline;
     };
     // One program for each shape, raised or flat, textured or not, label or rim.
     struct Variant {
@@ -73,7 +76,7 @@ private:
         Uniforms u{};
         bool failed = false;
     };
-    std::array<Variant, 5 * 2 * 2 * 2> m_variants;
+    std::array<Variant, 6 * 2 * 2 * 2> m_variants;
     GLuint m_program_in_use = 0;
     Uniforms m_u{};
     Vec2 m_window_size{0.0f};

@@ -4,10 +4,12 @@
 #include "engine/core/object.hpp"
 #include "engine/scene/registry.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect.hpp"
 #include "engine/ui/text.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -194,12 +196,18 @@ void SettingsScreen::update() {
     const std::vector<Object*> all = m_rows();
     if (all.empty()) return;
     const int count = static_cast<int>(all.size());
-    if (input.take_button_down("Down")) m_select((m_selected + 1) % count);
-    if (input.take_button_down("Up")) m_select((m_selected + count - 1) % count);
+    const bool tab = input.take_key_down("Tab");
+    const bool back_tab = tab && (input.key_held("Left Shift") || input.key_held("Right Shift"));
+    if (input.take_button_down("Down") || (tab && !back_tab)) m_select((m_selected + 1) % count);
+    if (input.take_button_down("Up") || back_tab) m_select((m_selected + count - 1) % count);
     const Object& row = *all[static_cast<std::size_t>(std::clamp(m_selected, 0, count - 1))];
     if (step_named(row.name()) || row.name() == k_frame_cap_row) {
         if (input.take_button_down("Left")) m_step(row.name(), -1);
         if (input.take_button_down("Right")) m_step(row.name(), +1);
+    } else {
+        // A row with nothing to step: left and right cross to the other column.
+        if (input.take_button_down("Left")) m_select_beside(row, -1.0f);
+        if (input.take_button_down("Right")) m_select_beside(row, +1.0f);
     }
     const bool use = input.take_key_down("Return");
     if (input.take_button_down("Jump") || use) m_use(row);
@@ -252,6 +260,24 @@ void SettingsScreen::m_select_named(std::string_view row) {
     const std::vector<Object*> all = m_rows();
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i]->name() == row) m_select(static_cast<int>(i));
+}
+
+void SettingsScreen::m_select_beside(const Object& row, float side) {
+    const UiRect* from = row.get<UiRect>();
+    if (!from) return;
+    const std::vector<Object*> all = m_rows();
+    int best = -1;
+    float best_distance = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const UiRect* r = all[i]->get<UiRect>();
+        if (!r || (r->position.x - from->position.x) * side <= 0.0f) continue;
+        const float distance = std::abs(r->position.y - from->position.y);
+        if (distance < best_distance) {
+            best_distance = distance;
+            best = static_cast<int>(i);
+        }
+    }
+    if (best >= 0) m_select(best);
 }
 
 void SettingsScreen::m_show_values() {

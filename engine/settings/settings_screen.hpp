@@ -23,9 +23,10 @@ class Object;
 // screen. A row shows its value in its child "Value"; a row the pointer
 // works becomes the chosen one, so the keys go on from there.
 //
-// Keyboard and gamepad: up and down choose a row, left and right step it,
-// Return or jump uses it, the back key closes the screen or cancels a
-// binding. The screen takes the presses it answers from the scene, so it
+// Keyboard and gamepad: up and down (and Tab, Shift+Tab) choose a row, left
+// and right step it or, where it has nothing to step, cross to the other
+// column, Return or jump uses it, the back key closes the screen or cancels
+// a binding. The screen takes the presses it answers from the scene, so it
 // goes before the scripts that hear the back key and the jump button.
 class SettingsScreen final : public Script {
 public:
@@ -56,6 +57,8 @@ private:
     void m_listen();
     void m_select(int row);
     void m_select_named(std::string_view row);
+    // The row in the next column that way (`side` -1 left, +1 right) nearest in height.
+    void m_select_beside(const Object& row, float side);
     void m_show_values();
     std::vector<Object*> m_rows() const;
 

@@ -37,7 +37,7 @@ public:
     Vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     std::string picture_file;
     // "rect", "rounded", "circle", or an icon drawn in the image's colour:
-    // "heart", "coin".
+    // "heart", "coin", "kit".
     std::string shape = "rect";
 
     void set_override(Sprite sprite) { m_override = std::move(sprite); }

@@ -11,6 +11,7 @@
 #include "game/world/FR_script.hpp"
 #include "game/world/LIFT.hpp"
 #include "game/world/parent_fly1.hpp"
+#include "game/world/player_carrier.hpp"
 
 namespace game {
 
@@ -29,16 +30,6 @@ void start_ride(engine::Object& volume) {
     if (auto* anim = volume.get<engine::Animator>()) anim->set_trigger("go_train");
 }
 
-// A rug is boarded where it waits; one flying out or back has left its
-// volume, and a bear that meets the volume then has not boarded it.
-bool rug_waits(const engine::Object& volume) {
-    const auto* anim = volume.get<engine::Animator>();
-    if (!anim) return true;
-    const auto& states = anim->controller().states;
-    const auto waiting = static_cast<std::size_t>(anim->controller().default_state);
-    return waiting >= states.size() || (!anim->in_transition() && anim->current_state() == states[waiting].name);
-}
-
 } // namespace
 
 void Bears_hideunhide::start() {
@@ -53,12 +44,12 @@ void Bears_hideunhide::start() {
 void Bears_hideunhide::on_trigger_enter(engine::Object& other) {
     // Every tag is tested; a volume could carry only one, but each match acts.
     if (other.compare_tag("sword_enemy")) life_script::kena_hit = true;
-    if (other.compare_tag("fly1") && rug_waits(other)) {
+    if (other.compare_tag("fly1") && waits_to_be_boarded(other)) {
         FR_script::awal = true;
         parent_fly1::player_ontrain = true;
         start_ride(other);
     }
-    if (other.compare_tag("fly2") && rug_waits(other)) {
+    if (other.compare_tag("fly2") && waits_to_be_boarded(other)) {
         FR_script::awal = false;
         parent_fly1::player_ontrain2 = true;
         start_ride(other);

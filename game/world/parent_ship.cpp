@@ -9,12 +9,11 @@ namespace game {
 const engine::TypeRegistration<parent_ship> registration("parent_ship");
 
 void parent_ship::describe(engine::TypeBuilder<parent_ship>& type) {
-    type.field("player", &parent_ship::player)
-        .field("cam", &parent_ship::cam)
+    PlayerCarrier::describe(type);
+    type.field("cam", &parent_ship::cam)
         .field("ship", &parent_ship::ship)
         .field("text_off", &parent_ship::text_off)
-        .field("finish_void", &parent_ship::finish_void)
-        .op("DetachFromParent", &parent_ship::DetachFromParent);
+        .field("finish_void", &parent_ship::finish_void);
 }
 
 void parent_ship::start() {
@@ -29,6 +28,7 @@ void parent_ship::late_update() {
         text_off->set_active(false);
         switch_on = false;
     }
+    m_watch_deck(player_onship, ship.get(), m_deck);
     if (player_onship) {
         if (!has_ref(*this, ship)) return;
         SetParent(ship.get());

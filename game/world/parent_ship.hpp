@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/object_ref.hpp"
-#include "engine/core/script.hpp"
 #include "game/state/flag_registry.hpp"
+#include "game/world/player_carrier.hpp"
 
 namespace engine {
 class Object;
@@ -10,8 +10,9 @@ class Object;
 
 namespace game {
 
-// Carries the bear and the camera on the ship while its ride flag is up.
-class parent_ship final : public engine::Script {
+// Carries the bear and the camera on the ship while its ride flag is up; a
+// bear that steps off is let go, the camera with it.
+class parent_ship final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<parent_ship>& type);
 
@@ -28,7 +29,8 @@ public:
     static inline Flag<bool> switch_on{
         false, {"parent_ship::switch_on", "Request to start the ship; raised by no script; parent_ship lowers it."}};
 
-    engine::ObjectRef player;
+    parent_ship() : PlayerCarrier(player_finishtrain) {}
+
     engine::ObjectRef cam;
     engine::ObjectRef ship;
     engine::ObjectRef text_off;
@@ -37,8 +39,11 @@ public:
     void start() override;
     void late_update() override;
 
-    void SetParent(engine::Object* newParent);
-    void DetachFromParent();
+    void SetParent(engine::Object* newParent) override;
+    void DetachFromParent() override;
+
+private:
+    DeckWatch m_deck;
 };
 
 } // namespace game

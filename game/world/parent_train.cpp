@@ -22,6 +22,7 @@ void parent_train::start() {
 
 void parent_train::late_update() {
     if (switch_on) switch_on = false;
+    m_watch_deck(player_ontrain, train.get(), m_deck);
     if (player_ontrain) {
         engine().log().message("player_ontrain: true");
         if (!has_ref(*this, train)) return;

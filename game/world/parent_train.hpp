@@ -10,7 +10,8 @@ class Object;
 
 namespace game {
 
-// Carries the bear on the train while its ride flag is up.
+// Carries the bear on the train while its ride flag is up; a bear that
+// steps off is let go, and the train goes on without it.
 class parent_train final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<parent_train>& type);
@@ -34,6 +35,9 @@ public:
 
     void start() override;
     void late_update() override;
+
+private:
+    DeckWatch m_deck;
 };
 
 } // namespace game

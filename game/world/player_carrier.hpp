@@ -14,10 +14,16 @@ class Object;
 
 namespace game {
 
-// What the carriers that take the bear alone share: the bear is parented to
-// the carrier it rides, and letting it go lowers the carrier's finish flag.
-// When each ride starts and ends is each carrier's own; a bear that has left
-// a carrier's deck is let go whatever the carrier.
+// Whether the carrier boarded through `volume` waits there: the animator on
+// the volume's object rests in its first state (a volume with none always
+// waits). A carrier away from its volume has left it, so a bear that meets
+// the volume then has not boarded.
+bool waits_to_be_boarded(const engine::Object& volume);
+
+// What the carriers share: the bear is parented to the carrier it rides (the
+// ship takes the camera along), and letting it go lowers the carrier's
+// finish flag. When each ride starts and ends is each carrier's own; a bear
+// that has left a carrier's deck is let go whatever the carrier.
 class PlayerCarrier : public engine::Script {
 public:
     template <class T>
@@ -28,8 +34,8 @@ public:
 
     engine::ObjectRef player;
 
-    void SetParent(engine::Object* newParent);
-    void DetachFromParent();
+    virtual void SetParent(engine::Object* newParent);
+    virtual void DetachFromParent();
 
 protected:
     explicit PlayerCarrier(Flag<bool>& finish) : m_finish(finish) {}
@@ -57,6 +63,18 @@ protected:
     // left pending to take it off empty again. A controller with no
     // "go_back" keeps its carrier where the ride left it.
     static void m_send_back(engine::Animator* mover, bool empty, std::string_view run_trigger);
+
+    // A carrier's mover stopped over the bear, and the rate it goes on at.
+    struct Hold {
+        bool holding = false;
+        float speed = 1.0f;
+    };
+
+    // Stops `mover` while `wait` holds and lets it go on once it no longer does.
+    static void m_hold(engine::Animator* mover, bool wait, Hold& hold);
+    // True while an empty `deck` hangs over the bear, so close above its head
+    // that coming down further would press it into the ground.
+    bool m_over_bear(engine::Object* deck, bool empty) const;
 
 private:
     bool m_stands_on(const engine::Object& deck);

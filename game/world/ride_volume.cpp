@@ -6,6 +6,7 @@
 #include "engine/scene/registry.hpp"
 #include "game/world/parent_ship.hpp"
 #include "game/world/parent_train.hpp"
+#include "game/world/player_carrier.hpp"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void ride_volume::on_trigger_enter(engine::Object& other) {
         (train ? parent_train::player_finishtrain : parent_ship::player_finishtrain) = true;
         return;
     }
+    if (!waits_to_be_boarded(object())) return;
     (train ? parent_train::player_ontrain : parent_ship::player_onship) = true;
     if (auto* anim = object().get<engine::Animator>()) anim->set_trigger("go_train");
 }

@@ -148,8 +148,6 @@ TEST_F(GameWindowTest, MenuToTheFirstLevelRunJumpAndBack) {
     EXPECT_TRUE(window->done());
 }
 
-// Pictures from files and from run time, a missing picture, clipping by a
-// scroll view and a label, all on one canvas with no camera.
 // A level reloaded by a revive or a restart is first shown as its scripts
 // have set it up: the bear at its checkpoint and no title card, never for a
 // frame at the level's start as its file leaves it.
@@ -170,6 +168,8 @@ TEST_F(GameWindowTest, AReloadedLevelIsFirstShownAtItsCheckpoint) {
     EXPECT_FALSE(g.active("HUD/Intro")) << "shown with the title card";
 }
 
+// Pictures from files and from run time, a missing picture, clipping by a
+// scroll view and a label with its rim, all on one canvas with no camera.
 TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     write_picture("red.png", {255, 0, 0, 255});
     std::filesystem::create_directories(dir / "assets/scenes");
@@ -188,7 +188,8 @@ TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
             {"name": "Tall", "components": [{"type": "UiRect", "size": [100, 300]},
                 {"type": "Image", "color": [1, 1, 0, 1]}]}]},
         {"name": "Label", "components": [{"type": "UiRect", "position": [0, -200], "size": [400, 80]},
-            {"type": "Text", "text": "Bearblade", "font_size": 60, "color": [1, 1, 1, 1]}]}]}]})");
+            {"type": "Text", "text": "Bearblade", "font_size": 60, "color": [1, 1, 1, 1], "outline": [1, 0, 0, 1],
+                "outline_width": 4}]}]}]})");
     auto blue = std::make_shared<engine::Picture>();
     blue->width = blue->height = 2;
     blue->rgba = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
@@ -202,10 +203,14 @@ TEST_F(GameWindowTest, PicturesTextAndClippingReachTheScreen) {
     EXPECT_TRUE(g.engine().log().contains("none.png"));
     EXPECT_TRUE(test::near(p.at(940, 360), {1, 1, 0}));
     EXPECT_TRUE(test::near(p.at(940, 360 - 80), {0, 0, 0})) << "clipped by the view";
-    int white = 0;
+    int white = 0, red = 0;
     for (int x = 440; x < 840; ++x)
-        for (int y = 520; y < 600; ++y) white += test::near(p.at(x, y), {1, 1, 1}, 0.1f) ? 1 : 0;
+        for (int y = 510; y < 610; ++y) {
+            white += test::near(p.at(x, y), {1, 1, 1}, 0.1f) ? 1 : 0;
+            red += test::near(p.at(x, y), {1, 0, 0}, 0.1f) ? 1 : 0;
+        }
     EXPECT_GT(white, 500) << "the label";
+    EXPECT_GT(red, 500) << "its rim";
 }
 
 // A button's look follows the mouse; a window draws its title bar; a circle
@@ -254,7 +259,9 @@ TEST_F(GameWindowTest, ButtonsStandRaisedAndIconsKeepTheirShapes) {
         {"name": "Go", "components": [{"type": "UiRect", "position": [-300, 0], "size": [200, 100]},
             {"type": "Image", "color": [0.2, 0.4, 0.9, 1], "shape": "rounded"}, {"type": "Button"}]},
         {"name": "Life", "components": [{"type": "UiRect", "position": [200, 0], "size": [100, 100]},
-            {"type": "Image", "color": [1, 0, 0, 1], "shape": "heart"}]}]}]})");
+            {"type": "Image", "color": [1, 0, 0, 1], "shape": "heart"}]},
+        {"name": "Kit", "components": [{"type": "UiRect", "position": [200, 200], "size": [100, 100]},
+            {"type": "Image", "color": [1, 0, 0, 1], "shape": "kit"}]}]}]})");
     open(g);
     const test::Picture up = shot();
     EXPECT_GT(up.at(340, 318).b, up.at(340, 402).b + 0.1f) << "lighter at the top";
@@ -262,6 +269,10 @@ TEST_F(GameWindowTest, ButtonsStandRaisedAndIconsKeepTheirShapes) {
     EXPECT_TRUE(test::near(up.at(840, 370), {1, 0, 0}, 0.15f)) << "the heart's middle";
     EXPECT_TRUE(test::near(up.at(840, 312), {1, 1, 1})) << "the notch between its lobes";
     EXPECT_TRUE(test::near(up.at(795, 405), {1, 1, 1})) << "beside its point";
+    EXPECT_TRUE(test::near(up.at(840, 167), {1, 1, 1}, 0.1f)) << "the kit's cross";
+    EXPECT_TRUE(test::near(up.at(872, 167), {1, 0, 0}, 0.25f)) << "its case beside the cross";
+    EXPECT_TRUE(test::near(up.at(840, 123), {1, 1, 1})) << "under its handle";
+    EXPECT_TRUE(test::near(up.at(796, 116), {1, 1, 1})) << "beside its handle";
     push_mouse(SDL_MOUSEBUTTONDOWN, centre_of(g, "Canvas/Go"));
     const test::Picture down = shot();
     EXPECT_GT(down.at(340, 411).b, down.at(340, 411).r + 0.2f) << "the face sinks over its shadow";

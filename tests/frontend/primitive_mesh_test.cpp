@@ -26,34 +26,45 @@ const Shape k_shapes[] = {
 };
 
 // Culling and lighting rely on outward faces and unit normals at the
-// documented sizes.
+// documented sizes, in the coarse cut as in the full one.
 TEST(PrimitiveMesh, EveryShapeHasItsSizeAndFacesOutward) {
+    for (const Shape& s : k_shapes)
+        for (const engine::Detail detail : {engine::Detail::Full, engine::Detail::Coarse}) {
+            SCOPED_TRACE(std::string(s.name) + (detail == engine::Detail::Full ? " full" : " coarse"));
+            ASSERT_EQ(engine::primitive_from_name(s.name), s.kind);
+            const engine::MeshData m = engine::make_primitive(s.kind, detail);
+            ASSERT_FALSE(m.indices.empty());
+            ASSERT_EQ(m.indices.size() % 3, 0u);
+            Vec3 lo(1e9f), hi(-1e9f);
+            for (const auto& v : m.vertices) {
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+                EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+            }
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_NEAR(lo[i], s.min[i], 1e-4f);
+                EXPECT_NEAR(hi[i], s.max[i], 1e-4f);
+            }
+            int inward = 0;
+            for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+                ASSERT_LT(std::max({m.indices[t], m.indices[t + 1], m.indices[t + 2]}), m.vertices.size());
+                const auto& a = m.vertices[m.indices[t]];
+                const auto& b = m.vertices[m.indices[t + 1]];
+                const auto& c = m.vertices[m.indices[t + 2]];
+                const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+                if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++inward;
+            }
+            EXPECT_EQ(inward, 0);
+        }
+}
+
+// The coarse cut is what makes a small round shape cheaper to draw.
+TEST(PrimitiveMesh, RoundShapesHaveACoarserCut) {
     for (const Shape& s : k_shapes) {
+        if (s.kind == Primitive::Box || s.kind == Primitive::Plane) continue;
         SCOPED_TRACE(s.name);
-        ASSERT_EQ(engine::primitive_from_name(s.name), s.kind);
-        const engine::MeshData m = engine::make_primitive(s.kind);
-        ASSERT_FALSE(m.indices.empty());
-        ASSERT_EQ(m.indices.size() % 3, 0u);
-        Vec3 lo(1e9f), hi(-1e9f);
-        for (const auto& v : m.vertices) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
-            EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
-        }
-        for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(lo[i], s.min[i], 1e-4f);
-            EXPECT_NEAR(hi[i], s.max[i], 1e-4f);
-        }
-        int inward = 0;
-        for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-            ASSERT_LT(std::max({m.indices[t], m.indices[t + 1], m.indices[t + 2]}), m.vertices.size());
-            const auto& a = m.vertices[m.indices[t]];
-            const auto& b = m.vertices[m.indices[t + 1]];
-            const auto& c = m.vertices[m.indices[t + 2]];
-            const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-            if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++inward;
-        }
-        EXPECT_EQ(inward, 0);
+        EXPECT_LT(engine::make_primitive(s.kind, engine::Detail::Coarse).indices.size(),
+                  engine::make_primitive(s.kind, engine::Detail::Full).indices.size());
     }
 }
 

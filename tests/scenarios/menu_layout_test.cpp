@@ -97,7 +97,7 @@ TEST(MenuLayout, ABoughtOfferLeavesTheRestCentred) {
 }
 
 // At the finish the banner, the ways on and the rating panel all stand clear
-// of each other and of the HUD's corners.
+// of each other, of the HUD's corners and of the touch controls at their largest.
 TEST(MenuLayout, AtTheFinishNoControlCoversTheBannerOrAnother) {
     const std::string next = "Finish/Canvas/Button next";
     const std::vector<std::string> paths = {"HUD/Finish banner",
@@ -109,7 +109,12 @@ TEST(MenuLayout, AtTheFinishNoControlCoversTheBannerOrAnother) {
                                             next + "/Button trophy",
                                             next + "/Button leaderboard",
                                             "Finish/Canvas/Review"};
+    const std::vector<std::string> touch = {"Canvas/Joystick", "Canvas/Jump", "Canvas/Crouch"};
     test::Harness h;
+    // The touch controls at their largest, as a player may set them.
+    engine::Settings largest = h.engine().settings();
+    largest.touch_size = engine::Settings::k_max_touch_size;
+    h.engine().change_settings(largest);
     h.load("LVL_01");
     h.frames(95);
     h.object("Player").transform().set_position({58.0f, 0.05f, 0.0f});
@@ -121,7 +126,11 @@ TEST(MenuLayout, AtTheFinishNoControlCoversTheBannerOrAnother) {
     for (const engine::Vec2 size : {engine::Vec2(1280, 720), engine::Vec2(1024, 768), engine::Vec2(1600, 720),
                                     engine::Vec2(2400, 1080), engine::Vec2(1280, 540)}) {
         SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
-        test::expect_apart(test::ui_boxes(h, engine::layout_ui(h.scene(), size), paths));
+        const engine::UiFrame ui = engine::layout_ui(h.scene(), size);
+        const std::vector<test::UiBox> finish = test::ui_boxes(h, ui, paths);
+        test::expect_apart(finish);
+        for (const test::UiBox& t : test::ui_boxes(h, ui, touch))
+            for (const test::UiBox& f : finish) EXPECT_FALSE(test::overlap(t, f)) << t.path << " and " << f.path;
     }
 }
 

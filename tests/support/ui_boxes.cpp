@@ -18,14 +18,14 @@ std::vector<UiBox> ui_boxes(Harness& h, const engine::UiFrame& ui, const std::ve
     return boxes;
 }
 
+bool overlap(const UiBox& a, const UiBox& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
 void expect_apart(const std::vector<UiBox>& boxes) {
     for (std::size_t i = 0; i < boxes.size(); ++i)
-        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-            const UiBox& a = boxes[i];
-            const UiBox& b = boxes[j];
-            const bool overlap = a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
-            EXPECT_FALSE(overlap) << a.path << " and " << b.path;
-        }
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i], boxes[j])) << boxes[i].path << " and " << boxes[j].path;
 }
 
 } // namespace test

@@ -18,6 +18,7 @@ struct UiBox {
 // The boxes of the controls at `paths` as `ui` lays them out; a control that
 // is not shown fails the test and has no box.
 std::vector<UiBox> ui_boxes(Harness& h, const engine::UiFrame& ui, const std::vector<std::string>& paths);
+bool overlap(const UiBox& a, const UiBox& b);
 // Fails the test once for every two boxes that overlap, naming both.
 void expect_apart(const std::vector<UiBox>& boxes);
 

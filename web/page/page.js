@@ -135,11 +135,15 @@
                 });
             }],
             onRuntimeInitialized: function () {
-                // A saves database the browser cannot open stops the game as an
-                // unreadable file does: nothing is changed, and it says why.
+                // Saves the browser cannot give back stop the game as an
+                // unreadable file does: it says why, exits with status 1 and,
+                // as main never runs, writes nothing back over them.
                 if (Module.bearbladeSavesError) {
-                    stop('The saved progress cannot be read: the browser\'s storage (IndexedDB) did not open (' +
-                         Module.bearbladeSavesError + '). Nothing was changed; allow the site to store data and reload.');
+                    Module.printErr('bearblade: cannot keep saved progress in ' + kSavesDir +
+                                    ': the browser\'s storage (IndexedDB) could not be read: ' + Module.bearbladeSavesError);
+                    stop('The saved progress cannot be read: the browser\'s storage (IndexedDB) did not give it back. ' +
+                         'Nothing was changed; allow the site to store data and reload.');
+                    page.exitStatus = 1;
                     return;
                 }
                 fill.style.width = '100%';

@@ -3,7 +3,9 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import {before, after} from 'node:test';
 import puppeteer from 'puppeteer-core';
+import {serve} from './serve.mjs';
 
 // The browser named by BEARBLADE_CHROMIUM, else chromium on the PATH.
 function chromiumPath() {
@@ -35,6 +37,21 @@ export async function launch() {
     return browser;
 }
 
+// The loopback site and one browser that a test file's tests share: started
+// before its first test, closed after its last.
+export function sharedSiteAndBrowser() {
+    const shared = {site: null, browser: null};
+    before(async () => {
+        shared.site = await serve(0);
+        shared.browser = await launch();
+    });
+    after(async () => {
+        await shared.browser?.close();
+        await shared.site?.close();
+    });
+    return shared;
+}
+
 // A landscape phone, 2400 x 1080 pixels at a pixel ratio of 2.75, and a 16:9 tablet.
 export const phone = {width: Math.round(2400 / 2.75), height: Math.round(1080 / 2.75), deviceScaleFactor: 2.75,
                       isMobile: true, hasTouch: true, isLandscape: true};
@@ -42,9 +59,10 @@ export const tablet = {width: 1280, height: 720, deviceScaleFactor: 1.5, isMobil
 
 // A page of the game with the page's log kept, on `viewport`. Its pictures
 // come from the loopback server (a missing one unless `query` names a site),
-// so a test never reaches past this machine.
-export async function open(browser, base, query = '', viewport = phone) {
-    const page = await browser.newPage();
+// so a test never reaches past this machine. A page made beforehand (to set
+// up what it finds on load) may be given.
+export async function open(browser, base, query = '', viewport = phone, page = null) {
+    page = page || await browser.newPage();
     await page.setViewport(viewport);
     page.lines = [];
     page.on('console', (message) => page.lines.push(message.text()));

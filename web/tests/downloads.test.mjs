@@ -1,29 +1,19 @@
 // The promotion picture on the menu, downloaded through the browser's fetch
 // from a site on the same loopback server: a good picture is shown, and every
 // fault of the native download tests falls back to the logo.
-import {test, before, after} from 'node:test';
+import {test} from 'node:test';
 import assert from 'node:assert/strict';
-import {launch, open, until, shown, sleep} from './browser.mjs';
-import {serve} from './serve.mjs';
+import {sharedSiteAndBrowser, open, until, shown, sleep} from './browser.mjs';
 
-let site;
-let browser;
-before(async () => {
-    site = await serve(0);
-    browser = await launch();
-});
-after(async () => {
-    await browser.close();
-    await site.close();
-});
+const shared = sharedSiteAndBrowser();
 
 const promotion = 'Services canvas/Promotion';
 const logo = 'Services canvas/Bear logo';
 
 async function menuWithSite(fault) {
     // A fresh profile's worth of saves each time: the pages share one browser.
-    const context = await browser.createBrowserContext();
-    const page = await open(context, site.url, `no-offline&input=promotion&site=${site.url}fault/${fault}`);
+    const context = await shared.browser.createBrowserContext();
+    const page = await open(context, shared.site.url, `no-offline&input=promotion&site=${shared.site.url}fault/${fault}`);
     page.context = context;
     return page;
 }
@@ -31,7 +21,7 @@ async function menuWithSite(fault) {
 test('a picture that downloads and decodes is shown', async () => {
     const page = await menuWithSite('ok');
     try {
-        await until(page, 'the picture to be fetched', () => site.asked.includes('/fault/ok/images/ads_internal.jpg'));
+        await until(page, 'the picture to be fetched', () => shared.site.asked.includes('/fault/ok/images/ads_internal.jpg'));
         await sleep(1500);
         const v = await until(page, 'the promotion', (v) => shown(v, promotion) && !shown(v, logo), 1000);
         assert.ok(shown(v, promotion + '/Picture'));

@@ -190,4 +190,33 @@ TEST_F(SettingsScreenTest, TheWindowsOwnKeysAreNotTakenForABinding) {
     EXPECT_EQ(settings().bindings.action_of_key("Home"), engine::InputAction::pause);
 }
 
+// Left and right on a row with nothing to step cross between the two columns
+// at the same height; Tab and Shift+Tab walk the rows as down and up do.
+TEST_F(SettingsScreenTest, LeftAndRightCrossTheColumnsAndTabWalksTheRows) {
+    h.load("MENU");
+    h.frames(1);
+    ASSERT_TRUE(h.click("Consent canvas/Concent/Panel/Button oke"));
+    ASSERT_TRUE(h.click("Canvas/Button settings"));
+    for (int i = 0; i < 5; ++i) action("Down"); // fullscreen
+    action("Right");
+    key("Return");
+    EXPECT_EQ(screen().waiting_for(), engine::InputAction::pause) << "PAUSE stands beside FULLSCREEN";
+    key("Escape");
+    action("Left");
+    key("Return");
+    EXPECT_TRUE(settings().fullscreen) << "back on FULLSCREEN";
+    key("Tab");
+    key("Return");
+    EXPECT_FALSE(settings().vsync) << "Tab went on to VSYNC";
+    h.engine().input().press_key("Left Shift");
+    key("Tab");
+    h.engine().input().release_key("Left Shift");
+    key("Return");
+    EXPECT_FALSE(settings().fullscreen) << "Shift+Tab went back to FULLSCREEN";
+    action("Left");
+    key("Return");
+    EXPECT_TRUE(settings().fullscreen) << "nothing further left";
+    EXPECT_TRUE(screen().is_open());
+}
+
 } // namespace

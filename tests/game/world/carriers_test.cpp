@@ -337,6 +337,49 @@ TEST(Lift, ComingDownItStopsOverTheBearItsOwnSize) {
     }
 }
 
+// The train and the ship in their levels: a bear that steps back ashore
+// just after the carrier has left is let go, the camera with it, instead of
+// being dragged out over the water; and while the carrier is away, walking
+// into the volume where it waited starts no ride.
+struct Voyage {
+    const char* scene;
+    const char* carrier;
+    const char* deck;
+    float ashore_x;
+};
+
+class CarrierLeftAshore : public ::testing::TestWithParam<Voyage> {};
+
+TEST_P(CarrierLeftAshore, TheBearThatSteppedOffStaysAshore) {
+    const Voyage& c = GetParam();
+    test::Harness h;
+    h.load(c.scene);
+    h.frames(2);
+    engine::Object& bear = h.object("Player");
+    const Vec3 boarding = h.object(c.carrier).transform().position() + Vec3{0.0f, 0.1f, 0.0f};
+    test::move_bear(h, boarding);
+    h.seconds(1.0f);
+    ASSERT_EQ(bear.parent(), &h.object(c.deck)) << "boarded";
+
+    const Vec3 ashore{c.ashore_x, 0.05f, 0.0f};
+    test::move_bear(h, ashore);
+    h.seconds(3.0f);
+    EXPECT_EQ(bear.parent(), nullptr);
+    EXPECT_EQ(h.object("Main Camera").parent(), nullptr);
+    // Carried the moment a hop on the deck may last, no more.
+    EXPECT_LT(glm::length(bear.transform().position() - ashore), 1.5f)
+        << "dragged along to " << bear.transform().position().x << ", " << bear.transform().position().y;
+
+    test::move_bear(h, boarding);
+    h.frames(5);
+    EXPECT_EQ(bear.parent(), nullptr) << "a ride started with the carrier away";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CarrierLeftAshore,
+                         ::testing::Values(Voyage{"LVL_12", "Train", "Train/Car", 116.0f},
+                                           Voyage{"LVL_15", "Ship", "Ship/Hull", 49.0f}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
 // A bear that steps off a lift half-way falls free of it, and the lift goes
 // back down, so the bear is never left below a cliff it cannot jump.
 class LiftInLevel : public ::testing::TestWithParam<const char*> {};
@@ -426,6 +469,37 @@ TEST_P(RugInLevel, AwayFromItsEndTheRugTakesNoBearThatMeetsItsVolume) {
         EXPECT_NE(bear.parent(), &carpet) << "carried";
         EXPECT_FALSE(game::parent_fly1::player_ontrain);
     }
+}
+
+// An empty rug coming back to its end waits over a bear standing there
+// instead of pressing it down through the ground, and settles once the bear
+// has stepped away.
+TEST_P(RugInLevel, ComingBackItWaitsOverABearWhereItComesDown) {
+    test::Harness h;
+    h.load(GetParam());
+    h.frames(2);
+    engine::Object& bear = h.object("Player");
+    engine::Object& carpet = h.object("Rugs/Rug1/Carpet");
+    const Vec3 home = carpet.transform().position();
+    test::move_bear(h, home + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(0.4f);
+    ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+    test::move_bear(h, home + Vec3{-1.8f, 0.0f, 0.0f});
+    h.seconds(5.0f);
+    ASSERT_GT(carpet.transform().position().y, home.y + 3.0f) << "on its way back";
+
+    test::move_bear(h, home + Vec3{0.3f, 0.05f, 0.0f});
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 360; ++frame) {
+        h.frames(1);
+        lowest = std::min(lowest, bear.transform().position().y);
+    }
+    EXPECT_GT(lowest, home.y - 0.05f) << "pressed into the ground";
+    EXPECT_GT(carpet.transform().position().y, home.y + 1.8f) << "came down onto the bear";
+
+    test::move_bear(h, home + Vec3{-3.0f, 0.0f, 0.0f});
+    h.seconds(3.0f);
+    EXPECT_LT(glm::length(carpet.transform().position() - home), 0.01f) << "never settled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, RugInLevel, ::testing::Values("LVL_05", "LVL_10", "LVL_16", "LVL_18"),
