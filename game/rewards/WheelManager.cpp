@@ -51,6 +51,7 @@ void WheelManager::describe(engine::TypeBuilder<WheelManager>& type) {
         .field("rewardScale", &WheelManager::rewardScale)
         .field("rewardScaleCurve", &WheelManager::rewardScaleCurve)
         .field("button", &WheelManager::button)
+        .field("spinButton", &WheelManager::spinButton)
         .op("SpinTheWheel", &WheelManager::SpinTheWheel)
         .op("StartReward", &WheelManager::StartReward)
         .op("ClaimReward", &WheelManager::ClaimReward)
@@ -105,6 +106,11 @@ void WheelManager::m_save_unpaid(int coins) {
 void WheelManager::m_show_claim(bool shown) {
     // The scene may leave the claim control unset (it then binds ClaimReward elsewhere).
     if (button) button->set_active(shown);
+    m_allow_spin();
+}
+
+void WheelManager::m_allow_spin() {
+    if (spinButton) spinButton->interactable = !m_spinning && !m_unpaid;
 }
 
 void WheelManager::SpinTheWheel() {
@@ -116,6 +122,7 @@ void WheelManager::SpinTheWheel() {
     // Only coins are paid, so only coins need keeping.
     if (winningItem->itemType == ITEM_TYPES::Coin) m_save_unpaid(winningItem->itemValue);
     m_spinning = true;
+    m_allow_spin();
     start_routine(AnimateSpin(static_cast<float>(spinTime), *winningItem));
 }
 
@@ -139,6 +146,7 @@ engine::Routine WheelManager::AnimateSpin(float spinTime, WheelItem winning) {
     engine::Object* wheel = m_wheel();
     if (!wheel) {
         m_spinning = false;
+        m_allow_spin();
         co_return;
     }
     const int n = static_cast<int>(wheelItems.size());

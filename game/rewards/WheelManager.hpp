@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/component_ref.hpp"
 #include "engine/core/object_ref.hpp"
 #include "engine/anim/curve.hpp"
 #include "engine/core/script.hpp"
@@ -45,6 +46,10 @@ public:
     engine::ObjectRef rewardDisplay;
     // The claim control: shown only while a won prize waits to be paid.
     engine::ObjectRef button;
+    // The spin control: unpressable while the wheel turns or a prize waits,
+    // so a refused press runs none of its other bindings (the saved spin
+    // date among them) either.
+    engine::ComponentRef<engine::Button> spinButton;
 
     void start() override;
 
@@ -61,6 +66,7 @@ private:
     engine::Routine AnimateReward(WheelItem winning);
     engine::Object* m_wheel();
     void m_show_claim(bool shown);
+    void m_allow_spin();
     void m_save_unpaid(int coins);
     void m_offer_saved_prize();
     // Bumped by every start and claim of a reward, so an older reward

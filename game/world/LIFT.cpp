@@ -2,12 +2,8 @@
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/object.hpp"
-#include "engine/physics/colliders.hpp"
 #include "engine/scene/registry.hpp"
 #include "game/state/scene_ref.hpp"
-
-#include <algorithm>
-#include <cmath>
 
 namespace game {
 
@@ -62,39 +58,6 @@ void LIFT::late_update() {
         player_onlift1 = false;
         player_onlift2 = false;
         DetachFromParent();
-    }
-}
-
-bool LIFT::m_over_bear(engine::Object* deck, bool empty) const {
-    if (!empty || !deck || !deck->active_in_hierarchy() || !player || !player->active_in_hierarchy()) return false;
-    const auto* box = deck->get<engine::BoxCollider>();
-    const auto* body = player->get<engine::CapsuleCollider>();
-    if (!box || !body) return false;
-    // Room over the bear's head for the deck to stop in.
-    constexpr float k_clearance = 0.3f;
-    // A lift's deck and the bear both stay upright, so their sizes are
-    // measured along the world axes.
-    const auto& t = deck->transform();
-    const engine::Vec3 half = box->size * t.lossy_scale() * 0.5f;
-    const engine::Vec3 middle = t.transform_point(box->center);
-    const auto& bear = player->transform();
-    const engine::Vec3 bear_scale = bear.lossy_scale();
-    const float radius = body->radius * std::max(bear_scale.x, bear_scale.z);
-    const engine::Vec3 feet = bear.position();
-    const float head = bear.transform_point(body->center).y + body->height * bear_scale.y * 0.5f - feet.y;
-    const float gap = middle.y - half.y - feet.y;
-    return std::abs(feet.x - middle.x) < half.x + radius && std::abs(feet.z - middle.z) < half.z + radius &&
-           gap > 0.0f && gap < head + k_clearance;
-}
-
-void LIFT::m_hold(engine::Animator* mover, bool wait, Hold& hold) {
-    if (!mover || wait == hold.holding) return;
-    hold.holding = wait;
-    if (wait) {
-        hold.speed = mover->speed;
-        mover->speed = 0.0f;
-    } else {
-        mover->speed = hold.speed;
     }
 }
 

@@ -50,18 +50,6 @@ public:
     void late_update() override;
 
 private:
-    // A lift's mover stopped over the bear, and the rate it goes on at.
-    struct Hold {
-        bool holding = false;
-        float speed = 1.0f;
-    };
-
-    // Stops `mover` while `wait` holds and lets it go on once it no longer does.
-    static void m_hold(engine::Animator* mover, bool wait, Hold& hold);
-    // True while an empty `deck` hangs over the bear, so close above its head
-    // that coming down further would press it into the ground.
-    bool m_over_bear(engine::Object* deck, bool empty) const;
-
     DeckWatch m_deck1;
     DeckWatch m_deck2;
     Hold m_hold1;

@@ -22,8 +22,14 @@ void parent_fly1::start() {
 }
 
 void parent_fly1::late_update() {
-    m_send_back(m_mover(fly.get()), m_watch_deck(player_ontrain, fly.get(), m_deck1), "go_train");
-    m_send_back(m_mover(fly2.get()), m_watch_deck(player_ontrain2, fly2.get(), m_deck2), "go_train");
+    const bool empty1 = m_watch_deck(player_ontrain, fly.get(), m_deck1);
+    const bool empty2 = m_watch_deck(player_ontrain2, fly2.get(), m_deck2);
+    engine::Animator* mover1 = m_mover(fly.get());
+    engine::Animator* mover2 = m_mover(fly2.get());
+    m_send_back(mover1, empty1, "go_train");
+    m_send_back(mover2, empty2, "go_train");
+    m_hold(mover1, m_over_bear(fly.get(), empty1), m_hold1);
+    m_hold(mover2, m_over_bear(fly2.get(), empty2), m_hold2);
     if (player_ontrain) {
         if (!has_ref(*this, fly)) return;
         SetParent(fly.get());

@@ -12,7 +12,8 @@ namespace game {
 
 // Carries the bear on the two flying rugs: the first flies out from the
 // start end, the second back from the far end. A rug whose bear got off on
-// the way flies back to the end it left, to be boarded again.
+// the way flies back to the end it left, to be boarded again, and waits
+// over a bear standing where it comes down.
 class parent_fly1 final : public PlayerCarrier {
 public:
     static void describe(engine::TypeBuilder<parent_fly1>& type);
@@ -50,6 +51,8 @@ public:
 private:
     DeckWatch m_deck1;
     DeckWatch m_deck2;
+    Hold m_hold1;
+    Hold m_hold2;
 };
 
 } // namespace game

@@ -3,10 +3,12 @@
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/object.hpp"
+#include "engine/physics/colliders.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "game/state/scene_ref.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 
@@ -74,6 +76,39 @@ void PlayerCarrier::m_send_back(engine::Animator* mover, bool empty, std::string
     if (std::none_of(params.begin(), params.end(), [](const auto& p) { return p.name == "go_back"; })) return;
     mover->set_bool("go_back", empty);
     if (empty) mover->reset_trigger(run_trigger);
+}
+
+bool PlayerCarrier::m_over_bear(engine::Object* deck, bool empty) const {
+    if (!empty || !deck || !deck->active_in_hierarchy() || !player || !player->active_in_hierarchy()) return false;
+    const auto* box = deck->get<engine::BoxCollider>();
+    const auto* body = player->get<engine::CapsuleCollider>();
+    if (!box || !body) return false;
+    // Room over the bear's head for the deck to stop in.
+    constexpr float k_clearance = 0.3f;
+    // A deck and the bear both stay upright, so their sizes are measured
+    // along the world axes.
+    const auto& t = deck->transform();
+    const engine::Vec3 half = box->size * t.lossy_scale() * 0.5f;
+    const engine::Vec3 middle = t.transform_point(box->center);
+    const auto& bear = player->transform();
+    const engine::Vec3 bear_scale = bear.lossy_scale();
+    const float radius = body->radius * std::max(bear_scale.x, bear_scale.z);
+    const engine::Vec3 feet = bear.position();
+    const float head = bear.transform_point(body->center).y + body->height * bear_scale.y * 0.5f - feet.y;
+    const float gap = middle.y - half.y - feet.y;
+    return std::abs(feet.x - middle.x) < half.x + radius && std::abs(feet.z - middle.z) < half.z + radius &&
+           gap > 0.0f && gap < head + k_clearance;
+}
+
+void PlayerCarrier::m_hold(engine::Animator* mover, bool wait, Hold& hold) {
+    if (!mover || wait == hold.holding) return;
+    hold.holding = wait;
+    if (wait) {
+        hold.speed = mover->speed;
+        mover->speed = 0.0f;
+    } else {
+        mover->speed = hold.speed;
+    }
 }
 
 } // namespace game

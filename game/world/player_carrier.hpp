@@ -64,6 +64,18 @@ protected:
     // "go_back" keeps its carrier where the ride left it.
     static void m_send_back(engine::Animator* mover, bool empty, std::string_view run_trigger);
 
+    // A carrier's mover stopped over the bear, and the rate it goes on at.
+    struct Hold {
+        bool holding = false;
+        float speed = 1.0f;
+    };
+
+    // Stops `mover` while `wait` holds and lets it go on once it no longer does.
+    static void m_hold(engine::Animator* mover, bool wait, Hold& hold);
+    // True while an empty `deck` hangs over the bear, so close above its head
+    // that coming down further would press it into the ground.
+    bool m_over_bear(engine::Object* deck, bool empty) const;
+
 private:
     bool m_stands_on(const engine::Object& deck);
 

@@ -192,7 +192,7 @@ TEST(WheelManager, RewardsScreenPaysEachSpinOnceAndShowsTheWheelAgain) {
         EXPECT_TRUE(h.active("Wheel/Disc")) << spin;
         EXPECT_FALSE(h.click("Canvas/Button prize")) << "the wheel still turns, spin " << spin;
         wheel.ClaimReward();
-        h.click("Canvas/Button spin");
+        EXPECT_FALSE(h.click("Canvas/Button spin")) << "the wheel still turns, spin " << spin;
         h.seconds(4.0f);
         EXPECT_FALSE(h.active("Wheel/Disc")) << "the prize is shown, spin " << spin;
         ASSERT_TRUE(h.click("Canvas/Button prize")) << spin;
@@ -247,9 +247,12 @@ TEST(WheelManager, PrizeLeftUnclaimedIsOfferedOnTheNextVisitAndPaidOnce) {
         if (prize != 0) {
             h.seconds(2.0f);
             EXPECT_FALSE(h.active("Wheel/Disc")) << "the waiting prize is shown";
-            h.click("Canvas/Button spin");
+            // A new day's visit: a press refused for the waiting prize must not use up the day's spin.
+            h.store().write_string("klikdate_rewards", "");
+            EXPECT_FALSE(h.click("Canvas/Button spin"));
             h.seconds(5.0f);
             EXPECT_EQ(h.store().read_int("spin_unpaid"), prize) << "no second spin while the prize waits";
+            EXPECT_EQ(h.store().read_string("klikdate_rewards"), "") << "the spin date is kept";
             ASSERT_TRUE(h.click("Canvas/Button prize"));
             h.frames(1);
         }

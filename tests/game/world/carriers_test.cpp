@@ -471,6 +471,37 @@ TEST_P(RugInLevel, AwayFromItsEndTheRugTakesNoBearThatMeetsItsVolume) {
     }
 }
 
+// An empty rug coming back to its end waits over a bear standing there
+// instead of pressing it down through the ground, and settles once the bear
+// has stepped away.
+TEST_P(RugInLevel, ComingBackItWaitsOverABearWhereItComesDown) {
+    test::Harness h;
+    h.load(GetParam());
+    h.frames(2);
+    engine::Object& bear = h.object("Player");
+    engine::Object& carpet = h.object("Rugs/Rug1/Carpet");
+    const Vec3 home = carpet.transform().position();
+    test::move_bear(h, home + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(0.4f);
+    ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+    test::move_bear(h, home + Vec3{-1.8f, 0.0f, 0.0f});
+    h.seconds(5.0f);
+    ASSERT_GT(carpet.transform().position().y, home.y + 3.0f) << "on its way back";
+
+    test::move_bear(h, home + Vec3{0.3f, 0.05f, 0.0f});
+    float lowest = 1e9f;
+    for (int frame = 0; frame < 360; ++frame) {
+        h.frames(1);
+        lowest = std::min(lowest, bear.transform().position().y);
+    }
+    EXPECT_GT(lowest, home.y - 0.05f) << "pressed into the ground";
+    EXPECT_GT(carpet.transform().position().y, home.y + 1.8f) << "came down onto the bear";
+
+    test::move_bear(h, home + Vec3{-3.0f, 0.0f, 0.0f});
+    h.seconds(3.0f);
+    EXPECT_LT(glm::length(carpet.transform().position() - home), 0.01f) << "never settled";
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, RugInLevel, ::testing::Values("LVL_05", "LVL_10", "LVL_16", "LVL_18"),
                          [](const auto& info) { return std::string(info.param); });
 
