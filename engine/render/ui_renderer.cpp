@@ -49,9 +49,8 @@ uniform float u_radius;
 // Element units per window pixel.
 uniform float u_pixel;
 uniform float u_drop;
-// A label's rim: its colour, and the label's step in texture units toward each of eight copies around it.
+// A label's rim colour, where its picture carries the rim too.
 uniform vec4 u_rim;
-uniform vec2 u_outline;
 out vec4 frag;
 
 // How far `p` (from the middle of a box of `half_size`) lies outside the
@@ -91,22 +90,14 @@ vec4 over(vec4 top, vec4 under) {
 
 void main() {
     vec4 c = u_color;
-#if TEXTURED
-    vec2 within = step(vec2(0.0), v_uv) * step(v_uv, vec2(1.0));
-    c *= texture(u_texture, v_uv) * within.x * within.y;
-#endif
 #if OUTLINE
     {
-        // The eight copies in one pass, their cover joined as blending them one by one would.
-        float clear = 1.0;
-        for (int k = 0; k < 8; ++k) {
-            float turn = float(k) * 0.78539816;
-            vec2 at = v_uv + vec2(-cos(turn), sin(turn)) * u_outline;
-            float inside = step(0.0, at.x) * step(at.x, 1.0) * step(0.0, at.y) * step(at.y, 1.0);
-            clear *= 1.0 - u_rim.a * inside * texture(u_texture, at).a;
-        }
-        c = over(c, vec4(u_rim.rgb, 1.0 - clear));
+        // The letters' cover in red, the rim's with theirs in alpha.
+        vec4 cover = texture(u_texture, v_uv);
+        c = over(vec4(u_color.rgb, u_color.a * cover.r), vec4(u_rim.rgb, u_rim.a * cover.a));
     }
+#elif TEXTURED
+    c *= texture(u_texture, v_uv);
 #endif
     vec2 half_size = u_size * 0.5;
     vec2 p = v_local - half_size;
@@ -233,8 +224,8 @@ bool UiRenderer::make_variant(int index, std::string& error) {
     if (!v.program) return false;
     const GLuint p = v.program.get();
     const auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
-    v.u = {at("u_xform"), at("u_origin"), at("u_size"), at("u_screen"), at("u_color"),  at("u_radius"),
-           at("u_uv"),    at("u_pixel"),  at("u_drop"), at("u_rim"),    at("u_outline")};
+    v.u = {at("u_xform"),  at("u_origin"), at("u_size"),  at("u_screen"), at("u_color"),
+           at("u_radius"), at("u_uv"),     at("u_pixel"), at("u_drop"),   at("u_rim")};
     return true;
 }
 
@@ -270,8 +261,8 @@ void UiRenderer::set_clip(const UiFrame& frame, int clip) {
 
 void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     const Vec4 color(Vec3(q.color), q.color.a * m_alpha);
-    const bool outline = q.outline.x > 0.0f;
-    const Vec4 rim(Vec3(q.rim), outline ? q.rim.a * m_alpha : 0.0f);
+    const bool outline = q.rim.a > 0.0f;
+    const Vec4 rim(Vec3(q.rim), q.rim.a * m_alpha);
     if ((color.a <= 0.0f && rim.a <= 0.0f) || q.size.x <= 0.0f || q.size.y <= 0.0f) return;
     use_variant(q.shape, q.raised, q.texture != 0, outline);
     glUniformMatrix3fv(m_u.xform, 1, GL_FALSE, glm::value_ptr(to_window));
@@ -282,10 +273,7 @@ void UiRenderer::quad(const glm::mat3& to_window, const Quad& q) {
     glUniform4fv(m_u.uv, 1, glm::value_ptr(q.uv));
     glUniform1f(m_u.pixel, m_pixel);
     glUniform1f(m_u.drop, q.drop);
-    if (outline) {
-        glUniform4fv(m_u.rim, 1, glm::value_ptr(rim));
-        glUniform2fv(m_u.outline, 1, glm::value_ptr(q.outline));
-    }
+    if (outline) glUniform4fv(m_u.rim, 1, glm::value_ptr(rim));
     if (q.texture) glBindTexture(GL_TEXTURE_2D, q.texture);
     glDrawArrays(GL_TRIANGLES, 0, 6);
     ++m_draw_calls;
@@ -297,25 +285,22 @@ void UiRenderer::text(const UiElement& e, float unit, Vec2 origin, Vec2 size, co
     const TextCache::Align a = align == "left"    ? TextCache::Align::Left
                                : align == "right" ? TextCache::Align::Right
                                                   : TextCache::Align::Center;
-    const TextCache::Label* label = m_text.get(s, px, bold, static_cast<int>(size.x * unit), a);
+    const int rim_pixels = rim.a > 0.0f ? static_cast<int>(std::lround(outline * unit)) : 0;
+    const TextCache::Label* label = m_text.get(s, px, bold, static_cast<int>(size.x * unit), a, rim_pixels);
     if (!label) return;
+    // Placed by its letters; a rim reaches past them on every side.
+    const float reach = static_cast<float>(label->rim) / unit;
     Quad q;
-    q.size = Vec2(static_cast<float>(label->width), static_cast<float>(label->height)) / unit;
+    q.size = Vec2(static_cast<float>(label->width), static_cast<float>(label->height)) / unit - Vec2(2.0f * reach);
     q.origin.y = origin.y + (size.y - q.size.y) * 0.5f;
     q.origin.x = a == TextCache::Align::Left    ? origin.x
                  : a == TextCache::Align::Right ? origin.x + size.x - q.size.x
                                                 : origin.x + (size.x - q.size.x) * 0.5f;
+    q.origin -= Vec2(reach);
+    q.size += Vec2(2.0f * reach);
     q.color = color;
     q.texture = label->texture;
-    if (outline > 0.0f && rim.a > 0.0f) {
-        // The label with its rim: the quad reaches the outline's width past the label on every side.
-        const Vec2 step = Vec2(outline) / q.size;
-        q.uv = Vec4(-step, Vec2(1.0f) + 2.0f * step);
-        q.outline = step;
-        q.rim = rim;
-        q.origin -= Vec2(outline);
-        q.size += Vec2(2.0f * outline);
-    }
+    if (label->rim > 0) q.rim = rim;
     quad(e.to_window, q);
 }
 

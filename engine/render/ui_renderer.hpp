@@ -40,8 +40,7 @@ private:
         bool raised = false;
         // How far a raised face's shadow reaches below it; 0 for none.
         float drop = 0.0f;
-        // A label's rim around it: its step toward each of its copies, in texture units, and its colour.
-        Vec2 outline{0.0f};
+        // A label's rim colour, for a label whose picture carries its rim.
         Vec4 rim{0.0f};
     };
 
@@ -68,7 +67,7 @@ private:
     float m_pixel = 1.0f;
 
     struct Uniforms {
-        GLint xform, origin, size, screen, color, radius, uv, pixel, drop, rim, outline;
+        GLint xform, origin, size, screen, color, radius, uv, pixel, drop, rim;
     };
     // One program for each shape, raised or flat, textured or not, label or rim.
     struct Variant {
