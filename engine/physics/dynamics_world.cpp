@@ -25,8 +25,8 @@ void DynamicsWorld::addCollisionObject(btCollisionObject* object, int group, int
 void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
     const btCollisionObjectArray& objects = getCollisionObjectArray();
     const int slot = object->getWorldArrayIndex();
-    if (slot >= 0 && slot < objects.size() && (is_body(object) || is_body(objects[objects.size() - 1])))
-        m_bodies_stale = true;
+    const bool in_list = slot >= 0 && slot < objects.size() && objects[slot] == object;
+    if (!in_list || is_body(object) || is_body(objects[objects.size() - 1])) m_bodies_stale = true;
     btDiscreteDynamicsWorld::removeCollisionObject(object);
 }
 
@@ -44,8 +44,12 @@ const std::vector<btCollisionObject*>& DynamicsWorld::bodies() {
 // Static shapes sleep from the start and are never woken: their bounds change
 // only when the world moves one, and it updates them then.
 void DynamicsWorld::updateAabbs() {
+    if (m_forceUpdateAllAabbs) {
+        btDiscreteDynamicsWorld::updateAabbs();
+        return;
+    }
     for (btCollisionObject* o : bodies())
-        if (m_forceUpdateAllAabbs || o->isActive()) updateSingleAabb(o);
+        if (o->isActive()) updateSingleAabb(o);
 }
 
 void DynamicsWorld::saveKinematicState(btScalar dt) {

@@ -64,17 +64,24 @@ std::string KeyHint::press_text() const {
     return it == k_short_names.end() ? names.front() : it->second;
 }
 
+bool KeyHint::m_control_shown() const {
+    if (!control) return false;
+    const Button* button = control->get<Button>();
+    return button ? button->clickable() : control->active_in_hierarchy();
+}
+
 void KeyHint::update() {
     if (m_left > 0.0f) {
         m_left -= engine().time().delta;
-        if (m_left <= 0.0f) m_show(false);
+        // A sign beside a control that went away (a death, the finish) goes with it.
+        if (m_left <= 0.0f || !m_control_shown()) {
+            m_left = 0.0f;
+            m_show(false);
+        }
         return;
     }
-    if (m_done || !control || !engine().settings().key_hints ||
-        engine().input().device_in_use() == InputDevice::pointer)
-        return;
-    const Button* button = control->get<Button>();
-    if (!(button ? button->clickable() : control->active_in_hierarchy())) return;
+    if (m_done || !engine().settings().key_hints || engine().input().device_in_use() == InputDevice::pointer) return;
+    if (!m_control_shown()) return;
     const std::string press = press_text();
     if (press.empty()) return;
     if (Text* text = object().get<Text>()) text->text = press + "  " + label;

@@ -10,9 +10,10 @@ namespace engine {
 // A small sign beside an on-screen control for players on keys or a pad:
 // the first time `control` shows in a scene while one of them is in use, and
 // the player's settings allow hints, it reads the key or pad button of
-// `action` and `label` ("↓ crouch") for `seconds`, then stays hidden. Its
-// image and text are its own object's. `control` may also be any object that
-// shows when the sign is needed, for a control that shows all along.
+// `action` and `label` ("↓ crouch") for `seconds`, or until the control
+// goes, then stays hidden. Its image and text are its own object's.
+// `control` may also be any object that shows when the sign is needed, for a
+// control that shows all along.
 class KeyHint final : public Script {
 public:
     static void describe(TypeBuilder<KeyHint>& type);
@@ -32,6 +33,7 @@ public:
 
 private:
     void m_show(bool shown);
+    bool m_control_shown() const;
 
     bool m_done = false;
     float m_left = 0.0f;

@@ -204,8 +204,8 @@ TEST_F(KeyPlay, AKeyHintShowsOnceBesideItsControlOnlyForKeysAndPadsAndWhenAllowe
         EXPECT_FALSE(jump.enabled()) << "gone after its time";
         put_bear({2.0f, 0.0f, 0.0f});
         EXPECT_TRUE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "UP shows: its hint too";
-        frames(6 * 60);
         put_bear({-3.0f, 0.0f, 0.0f});
+        EXPECT_FALSE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "UP went: its hint too";
         put_bear({2.0f, 0.0f, 0.0f});
         EXPECT_FALSE(g.object("Stairs/Canvas/Up hint").get<engine::Text>()->enabled()) << "once a level";
     }
