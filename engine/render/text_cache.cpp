@@ -10,6 +10,19 @@ namespace engine {
 namespace {
 constexpr long k_label_keep_frames = 120;
 constexpr int k_max_pixel_size = 400;
+
+// The text in white, as RGBA bytes.
+SDL_Surface* render(TTF_Font* f, const std::string& text, int wrap_width, bool wrapped) {
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* drawn = wrapped
+                             ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_width))
+                             : TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    if (!drawn) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(drawn);
+    return rgba;
+}
+
 } // namespace
 
 TextCache::~TextCache() {
@@ -33,17 +46,6 @@ TTF_Font* TextCache::font(int pixel_size, bool bold, int outline) {
         if (it->second && outline > 0) TTF_SetFontOutline(it->second, outline);
     }
     return it->second;
-}
-
-SDL_Surface* TextCache::render(TTF_Font* f, const std::string& text, int wrap_width, bool wrapped) {
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* drawn = wrapped
-                             ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_width))
-                             : TTF_RenderUTF8_Blended(f, text.c_str(), white);
-    if (!drawn) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(drawn);
-    return rgba;
 }
 
 const TextCache::Label* TextCache::get(const std::string& text, int pixel_size, bool bold, int wrap_width, Align align,

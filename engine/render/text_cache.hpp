@@ -9,7 +9,6 @@
 #include <tuple>
 
 typedef struct _TTF_Font TTF_Font;
-struct SDL_Surface;
 
 namespace engine {
 
@@ -42,7 +41,6 @@ public:
 
 private:
     TTF_Font* font(int pixel_size, bool bold, int outline = 0);
-    SDL_Surface* render(TTF_Font* font, const std::string& text, int wrap_width, bool wrapped);
 
     struct Entry {
         Label label;
