@@ -225,7 +225,9 @@ TEST(FollowCamera, LevelCamerasKeepTheWholeBearInViewGoingUpAndDown) {
          [](test::Harness& h, int frame) {
              if (frame == 0) stick(h, 1.0f);
              if (frame == 165) stick(h, 0.0f);
-             if (frame == 185) EXPECT_TRUE(h.click("Stairs/Canvas/Button up"));
+             if (frame == 185) {
+                 EXPECT_TRUE(h.click("Stairs/Canvas/Button up"));
+             }
              // Up on the rampart the climb leads to, a jump and an air jump.
              if (frame == 345 || frame == 360) h.click("Canvas/Jump");
          }},

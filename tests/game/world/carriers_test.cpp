@@ -417,17 +417,29 @@ INSTANTIATE_TEST_SUITE_P(Levels, LiftInLevel, ::testing::Values("LVL_03", "LVL_0
 // takes the bear nowhere, ends no ride and waits to be boarded again.
 class RugInLevel : public ::testing::TestWithParam<const char*> {};
 
+struct BoardedRug {
+    engine::Object& carpet;
+    Vec3 home; // where it waited to be boarded
+};
+
+// Loads the level and stands the bear on its first rug where it waits.
+BoardedRug board_first_rug(test::Harness& h, const char* level) {
+    h.load(level);
+    h.frames(2);
+    engine::Object& carpet = h.object("Rugs/Rug1/Carpet");
+    const Vec3 home = carpet.transform().position();
+    test::move_bear(h, home + Vec3{0.0f, 0.1f, 0.0f});
+    h.seconds(0.4f);
+    EXPECT_EQ(h.object("Player").parent(), &carpet) << "boarded";
+    return {carpet, home};
+}
+
 TEST_P(RugInLevel, LeftOnItsWayOutTheRugCarriesNoOneAndComesBack) {
     test::Harness h;
-    h.load(GetParam());
-    h.frames(2);
+    const auto [carpet, waiting] = board_first_rug(h, GetParam());
     ASSERT_EQ(game::read(h.store(), game::keys::flyrug), 0);
     engine::Object& bear = h.object("Player");
-    engine::Object& carpet = h.object("Rugs/Rug1/Carpet");
-    const Vec3 waiting = carpet.transform().position();
-    test::move_bear(h, waiting + Vec3{0.0f, 0.1f, 0.0f});
-    h.seconds(0.4f);
-    ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+    ASSERT_EQ(bear.parent(), &carpet);
 
     const Vec3 stepped_to = waiting + Vec3{-1.8f, 0.0f, 0.0f}; // back onto the ground it boarded from
     test::move_bear(h, stepped_to);
@@ -452,14 +464,9 @@ TEST_P(RugInLevel, AwayFromItsEndTheRugTakesNoBearThatMeetsItsVolume) {
     for (const float after : {1.0f, 5.5f}) {
         SCOPED_TRACE(after < 4.0f ? "flying out" : "flying back");
         test::Harness run;
-        run.load(GetParam());
-        run.frames(2);
+        const auto [carpet, waiting] = board_first_rug(run, GetParam());
         engine::Object& bear = run.object("Player");
-        engine::Object& carpet = run.object("Rugs/Rug1/Carpet");
-        const Vec3 waiting = carpet.transform().position();
-        test::move_bear(run, waiting + Vec3{0.0f, 0.1f, 0.0f});
-        run.seconds(0.4f);
-        ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+        ASSERT_EQ(bear.parent(), &carpet);
         test::move_bear(run, waiting + Vec3{-1.8f, 0.0f, 0.0f});
         run.seconds(after);
         ASSERT_GT(glm::length(carpet.transform().position() - waiting), 1.0f) << "the rug is away";
@@ -476,14 +483,9 @@ TEST_P(RugInLevel, AwayFromItsEndTheRugTakesNoBearThatMeetsItsVolume) {
 // has stepped away.
 TEST_P(RugInLevel, ComingBackItWaitsOverABearWhereItComesDown) {
     test::Harness h;
-    h.load(GetParam());
-    h.frames(2);
+    const auto [carpet, home] = board_first_rug(h, GetParam());
     engine::Object& bear = h.object("Player");
-    engine::Object& carpet = h.object("Rugs/Rug1/Carpet");
-    const Vec3 home = carpet.transform().position();
-    test::move_bear(h, home + Vec3{0.0f, 0.1f, 0.0f});
-    h.seconds(0.4f);
-    ASSERT_EQ(bear.parent(), &carpet) << "boarded";
+    ASSERT_EQ(bear.parent(), &carpet);
     test::move_bear(h, home + Vec3{-1.8f, 0.0f, 0.0f});
     h.seconds(5.0f);
     ASSERT_GT(carpet.transform().position().y, home.y + 3.0f) << "on its way back";
