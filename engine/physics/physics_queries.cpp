@@ -5,10 +5,96 @@
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
 using namespace physics_detail;
+
+namespace {
+
+// Where the segment from `from` to `to`, in a box's own frame, enters the
+// box: the fraction along the segment and the outward normal of the face.
+// A segment that starts inside or on the box does not enter it.
+bool enter_box(const btVector3& half, const btVector3& from, const btVector3& to, btScalar& fraction,
+               btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = 0;
+    btScalar leave = 1;
+    int face_axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (d[i] == 0) {
+            if (std::abs(from[i]) > half[i]) return false;
+            continue;
+        }
+        btScalar near_t = (-half[i] - from[i]) / d[i];
+        btScalar far_t = (half[i] - from[i]) / d[i];
+        if (near_t > far_t) std::swap(near_t, far_t);
+        if (near_t > enter) {
+            enter = near_t;
+            face_axis = i;
+        }
+        leave = std::min(leave, far_t);
+        if (enter > leave) return false;
+    }
+    if (face_axis < 0) return false;
+    normal.setZero();
+    normal[face_axis] = d[face_axis] > 0 ? -1 : 1;
+    fraction = enter;
+    return true;
+}
+
+// Walks the shapes whose bounds the ray crosses. Bullet meets a shape with a
+// convex cast whose tolerance grows with the shape's size: along a box a
+// hundred units long it now and then misses the face or stops short of it.
+// Boxes, the level's ground, are therefore met exactly by their slabs; other
+// shapes keep Bullet's own test.
+class RayCaster final : public btBroadphaseRayCallback {
+public:
+    RayCaster(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result) :
+        m_from(from),
+        m_to(to),
+        m_from_pose(btQuaternion::getIdentity(), from),
+        m_to_pose(btQuaternion::getIdentity(), to),
+        m_result(result) {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (m_result.m_closestHitFraction == 0) return false;
+        auto* co = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!m_result.needsCollision(co->getBroadphaseHandle())) return true;
+        const btCollisionShape* shape = co->getCollisionShape();
+        const btTransform& pose = co->getWorldTransform();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+            btCollisionWorld::rayTestSingle(m_from_pose, m_to_pose, co, shape, pose, m_result);
+            return true;
+        }
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        btScalar fraction = 0;
+        btVector3 normal;
+        if (enter_box(half, pose.invXform(m_from), pose.invXform(m_to), fraction, normal) &&
+            fraction < m_result.m_closestHitFraction) {
+            btCollisionWorld::LocalRayResult hit(co, nullptr, pose.getBasis() * normal, fraction);
+            m_result.addSingleResult(hit, true);
+        }
+        return true;
+    }
+
+private:
+    btVector3 m_from;
+    btVector3 m_to;
+    btTransform m_from_pose;
+    btTransform m_to_pose;
+    btCollisionWorld::RayResultCallback& m_result;
+};
+
+} // namespace
 
 bool PhysicsWorld::Impl::contains(const Entry& e, const btVector3& p, btScalar r) const {
     if (!e.collider) return false;
@@ -99,7 +185,8 @@ bool PhysicsWorld::raycast(const Vec3& origin, const Vec3& dir, float max_distan
     Impl::ClosestHit<btCollisionWorld::RayResultCallback, btCollisionWorld::LocalRayResult> cb(*m_impl, layer_mask,
                                                                                                hit_triggers, from, 0);
     cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m_impl->world.rayTest(from, to, cb);
+    RayCaster caster(from, to, cb);
+    m_impl->world.getBroadphase()->rayTest(from, to, caster);
     if (!cb.object) return false;
     const btScalar d = cb.m_closestHitFraction * max_distance;
     return m_impl->fill(hit, cb.object, from + unit * d, cb.normal, unit, d);

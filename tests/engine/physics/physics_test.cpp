@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -458,6 +459,55 @@ TEST_F(QueryTest, CapsuleResizedAtRunTimeIsSeenAtOnce) {
     ASSERT_TRUE(world().raycast({-5.4f, 5, 0}, {0, -1, 0}, 10, hit));
     capsule.set_radius(0.25f);
     EXPECT_FALSE(world().raycast({-5.4f, 5, 0}, {0, -1, 0}, 4.4f, hit));
+}
+
+// The longest ground piece of the levels, 176 units: the ground ray of a
+// bear standing anywhere on it, and a ray from far above, meet its top.
+TEST_F(PhysicsTest, RaysMeetALongBoxAllAlongItsTop) {
+    h.load_text(scene({R"({"name":"ground","position":[78,-0.5,0],"scale":[176,1,4],"components":[
+        {"type":"BoxCollider"}]})"}));
+    engine::RaycastHit hit;
+    int missed = 0;
+    for (int i = 0; i < 1760; ++i) {
+        const float x = -9.95f + 0.1f * static_cast<float>(i);
+        struct Ray {
+            float from;
+            float length;
+        };
+        for (const Ray ray : {Ray{0.1f, 0.3f}, Ray{50.0f, 100.0f}}) {
+            if (!world().raycast({x, ray.from, 0}, {0, -1, 0}, ray.length, hit) || std::abs(hit.point.y) > 1e-4f ||
+                std::abs(hit.distance - ray.from) > 1e-4f || hit.normal.y < 0.9999f) {
+                ADD_FAILURE() << "ray from " << ray.from << " above x = " << x << ": "
+                              << (hit.object ? "stops at y = " + std::to_string(hit.point.y) : "misses");
+                ++missed;
+            }
+            hit = {};
+        }
+    }
+    EXPECT_EQ(missed, 0);
+}
+
+// A box turned about any axis is met on the face the ray crosses first.
+TEST_F(PhysicsTest, RaysMeetATurnedBoxOnItsNearFace) {
+    h.load_text(scene({R"({"name":"ramp","position":[0,0,0],"rotation":[0,0,30],"components":[
+        {"type":"BoxCollider","size":[10,1,4]}]})",
+                       R"({"name":"post","position":[20,0,0],"rotation":[0,45,0],"components":[
+        {"type":"BoxCollider","size":[2,2,2]}]})"}));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world().raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.object->name(), "ramp");
+    EXPECT_NEAR(hit.point.y, 0.5f / std::cos(glm::radians(30.0f)), 1e-4f);
+    EXPECT_NEAR(hit.normal.x, -0.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, std::cos(glm::radians(30.0f)), 1e-4f);
+
+    // Turned a quarter about y, the post shows the ray an edge.
+    ASSERT_TRUE(world().raycast({10, 0.5f, 0}, {1, 0, 0}, 20, hit));
+    EXPECT_EQ(hit.object->name(), "post");
+    EXPECT_NEAR(hit.point.x, 20.0f - std::sqrt(2.0f), 1e-4f);
+    EXPECT_NEAR(hit.distance, 10.0f - std::sqrt(2.0f), 1e-4f);
+    EXPECT_LT(hit.normal.x, -0.7f);
+    EXPECT_FALSE(world().raycast({10, 1.1f, 0}, {1, 0, 0}, 20, hit)) << "passes over the post";
+    EXPECT_FALSE(world().raycast({0, 10, 0}, {0, 1, 0}, 20, hit)) << "points away";
 }
 
 TEST_F(PhysicsTest, ObjectScaleAppliesToShapes) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -230,6 +231,45 @@ TEST_F(MotorTest, AirborneFallsFasterThanGravity) {
     step(10);
     // 1.5 g while airborne.
     EXPECT_NEAR((velocity().y - v0) / 0.2f, -9.81f * 1.5f, 0.3f);
+}
+
+// The long ground pieces of LVL_17 and LVL_18 (from x = -10, top at 0), and
+// the places along them where the ground ray once went through: a bear set
+// down there lands.
+TEST_F(MotorTest, LandsAnywhereOnTheLevelsLongestGround) {
+    struct Ground {
+        const char* level;
+        float length;
+        std::vector<float> xs;
+    };
+    const Ground grounds[] = {
+        {"LVL_17",
+         176.0f,
+         {5.65f,  7.25f,  8.15f,  10.85f, 11.55f, 11.85f, 12.45f, 13.35f, 13.75f, 15.25f, 15.35f, 15.65f, 16.65f,
+          16.75f, 17.75f, 17.95f, 18.05f, 19.05f, 19.25f, 19.55f, 19.85f, 20.65f, 20.95f, 21.45f, 21.75f, 21.95f,
+          22.45f, 22.55f, 23.05f, 23.25f, 23.65f, 23.75f, 23.95f, 24.15f, 24.75f, 24.95f, 25.15f, 25.55f, 25.65f,
+          26.45f, 26.55f, 26.65f, 26.85f, 27.65f, 28.25f, 28.75f, 28.95f, 29.35f, 30.05f, 30.65f, 30.85f, 31.15f,
+          31.45f, 31.65f, 31.95f, 32.15f, 32.25f, 32.35f, 32.55f, 33.25f, 33.55f, 34.15f, 34.95f, 35.05f, 35.15f,
+          36.05f, 36.35f, 36.85f, 37.15f, 37.25f, 37.65f, 38.05f, 38.35f, 38.75f, 39.35f, 39.65f, 39.75f, 40.35f,
+          41.05f, 41.55f, 41.65f, 41.95f, 42.35f, 43.95f, 44.45f, 44.55f, 45.45f, 46.45f, 46.75f, 46.95f, 47.25f,
+          47.45f, 47.65f, 47.75f, 48.25f, 48.35f, 49.05f, 49.25f, 49.35f, 49.65f, 50.15f, 50.75f, 50.85f, 50.95f,
+          51.05f, 51.25f, 51.55f, 52.25f, 52.45f, 52.55f, 52.65f, 52.85f, 53.15f, 53.85f, 54.05f, 54.45f, 55.55f,
+          55.65f, 55.75f, 55.85f, 56.05f, 56.45f, 56.55f, 57.75f, 57.85f, 57.95f, 58.85f, 59.35f, 59.55f, 59.85f,
+          60.25f, 60.35f, 60.55f, 61.35f, 61.75f, 62.65f, 62.75f, 63.25f, 64.55f, 65.15f, 65.35f, 65.45f, 65.55f,
+          66.45f, 67.25f, 67.45f, 68.15f, 68.35f, 69.25f, 70.85f}},
+        {"LVL_18", 142.0f, {19.95f, 21.85f, 22.25f, 23.55f, 24.95f, 25.05f, 25.65f, 25.85f,
+                            26.25f, 27.05f, 28.05f, 30.35f, 31.05f, 31.65f, 32.75f, 36.25f,
+                            38.05f, 38.15f, 40.35f, 42.85f, 46.35f, 47.45f, 49.35f, 50.55f}},
+    };
+    for (const Ground& g : grounds) {
+        for (const float x : g.xs) {
+            h.load_text(scene({.floor_right = -15.0f,
+                               .extra = box("Long ground", {-10.0f + g.length / 2, -0.5f, 0}, {g.length, 1, 4})}));
+            player().transform().set_position({x, 0, 0});
+            step(5);
+            EXPECT_TRUE(grounded()) << g.level << " at x = " << x;
+        }
+    }
 }
 
 TEST_F(MotorTest, WalkingOffALedgeStaysGroundedAndMayStillJump) {
