@@ -17,8 +17,10 @@ struct LiveSlots {
     std::vector<std::size_t> free;
 };
 
+// Never freed: an engine kept in a static is torn down at exit after every
+// static made later, and its objects still give their slots back.
 LiveSlots& live_slots() {
-    static LiveSlots live;
+    static LiveSlots& live = *new LiveSlots;
     return live;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -28,6 +29,20 @@ TEST(ObjectRef, ReadsAsNullOnceItsTargetIsFreed) {
     h.frames(1);
     EXPECT_FALSE(ref);
     EXPECT_EQ(ref.get(), nullptr);
+}
+
+// A harness kept until exit, as the fuzz targets keep their engine, goes
+// after every static made since; its objects must still be able to go. The
+// sanitizer build sees the fault; a fresh process keeps the order.
+TEST(ObjectRefDeathTest, ObjectsHeldUntilExitGoCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static test::Harness held;
+            held.load_text(R"({"objects": [{"name": "Kept"}]})");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ObjectRef, AnotherObjectBuiltAtTheSameAddressIsNotItsTarget) {
