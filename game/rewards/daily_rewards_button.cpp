@@ -20,7 +20,8 @@ void daily_rewards_button::start() {
     const Instant clicked = parse_general(saved, clock.general_pattern()).value_or(earliest_date());
     days = std::chrono::duration_cast<std::chrono::days>(local_now(clock).wall() - clicked).count();
     engine().log().message("Days since first launch_rewards:" + std::to_string(days));
-    set_shown(*this, spin_button, days != 0);
+    // A prize left on the wheel waits there, so the way to it stays open.
+    set_shown(*this, spin_button, days != 0 || read(engine().store(), keys::spin_unpaid) != 0);
 }
 
 } // namespace game

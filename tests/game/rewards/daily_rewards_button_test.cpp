@@ -49,6 +49,19 @@ TEST(daily_rewards_button, HiddenOnTheDayOfTheSpinClickAndShownFromADayLater) {
     }
 }
 
+// Leaving the wheel before claiming its prize keeps the prize for the next
+// visit; the button to it shows on the day of that spin too.
+TEST(daily_rewards_button, APrizeLeftOnTheWheelKeepsTheButtonShown) {
+    test::Harness h;
+    h.load_text(k_menu);
+    h.frames(1);
+    h.object("Spins").get<game::spin_ads_button>()->saving_date_klik();
+    h.store().write_int("spin_unpaid", 100);
+    h.load_text(k_menu);
+    h.frames(1);
+    EXPECT_TRUE(h.active("Rewards"));
+}
+
 TEST(daily_rewards_button, AnUnreadableClickTimeShowsTheButton) {
     test::Harness h;
     h.store().write_string("klikdate_rewards", "yesterday at noon");
