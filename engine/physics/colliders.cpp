@@ -80,6 +80,8 @@ void CapsuleCollider::set_height(float h) {
     shape_changed();
 }
 
+float CapsuleCollider::top_above_origin() const { return (center.y + height * 0.5f) * transform().lossy_scale().y; }
+
 void CapsuleCollider::set_radius(float r) {
     radius = r;
     shape_changed();

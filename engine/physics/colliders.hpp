@@ -83,6 +83,9 @@ public:
     float radius = 0.5f;
     void set_height(float h);
     void set_radius(float r);
+    // How far its top stands above its object's origin in world units, the
+    // object upright.
+    float top_above_origin() const;
 };
 
 } // namespace engine

@@ -16,8 +16,7 @@ void low_ceiling_cue::describe(engine::TypeBuilder<low_ceiling_cue>& type) {
 }
 
 void low_ceiling_cue::start() {
-    if (const auto* body = object().get<engine::CapsuleCollider>())
-        m_head = (body->center.y + body->height * 0.5f) * transform().lossy_scale().y;
+    if (const auto* body = object().get<engine::CapsuleCollider>()) m_head = body->top_above_origin();
     set_shown(*this, cue, false);
 }
 

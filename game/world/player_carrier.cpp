@@ -94,7 +94,7 @@ bool PlayerCarrier::m_over_bear(engine::Object* deck, bool empty) const {
     const engine::Vec3 bear_scale = bear.lossy_scale();
     const float radius = body->radius * std::max(bear_scale.x, bear_scale.z);
     const engine::Vec3 feet = bear.position();
-    const float head = bear.transform_point(body->center).y + body->height * bear_scale.y * 0.5f - feet.y;
+    const float head = body->top_above_origin();
     const float gap = middle.y - half.y - feet.y;
     return std::abs(feet.x - middle.x) < half.x + radius && std::abs(feet.z - middle.z) < half.z + radius &&
            gap > 0.0f && gap < head + k_clearance;
